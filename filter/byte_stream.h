@@ -1,0 +1,25 @@
+// Where the loop's bytes come from and where its report lines go: the
+// process's descriptors in the programs, memory in the tests and fuzzers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "filter.h"
+
+struct byte_stream {
+    // Reads at most `size` bytes into `buffer`. Returns the count read, 0 at
+    // the end of input, or a negative value on a read error. May wait.
+    std::ptrdiff_t (*read)(void* context, char* buffer, std::size_t size);
+    // Writes all `size` bytes of `data`; returns false if that failed.
+    bool (*write)(void* context, const char* data, std::size_t size);
+    void* context;
+    // True when every report line is to be written at once (a terminal);
+    // false when lines may be held until the next read that may wait.
+    bool line_at_once;
+};
+
+// The whole loop over any byte stream; returns the exit status documented at
+// run_filter.
+int filter_stream(number_test test, std::string_view report, const byte_stream& stream);

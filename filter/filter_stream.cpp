@@ -1,0 +1,53 @@
+// The read-test-report loop over any byte stream.
+#include "byte_stream.h"
+#include "scan_number.h"
+#include "text_input.h"
+#include "text_output.h"
+
+namespace {
+
+// Ends a run: writes out what is held; a failed write turns the status to 1.
+int finish(text_output& output, const byte_stream& stream, int status)
+{
+    return flush(output, stream) ? status : 1;
+}
+
+}  // namespace
+
+int filter_stream(number_test test, std::string_view report, const byte_stream& stream)
+{
+    text_input input;
+    text_output output;
+    scan_state scan;
+    std::int32_t current = 1;  // a failed first read tests this starting value
+
+    for (;;) {
+        read_result result = scan_number(scan, input.pos, input.end, current);
+        if (result == read_result::need_input) {
+            // The next read may wait: everything held goes out first, so a
+            // program on the other end of two pipes sees each answer in time.
+            if (!flush(output, stream))
+                return 1;
+            switch (refill(input, stream)) {
+            case refill_result::data:
+                continue;
+            case refill_result::ended:
+                result = scan_at_end(scan, current);
+                break;
+            case refill_result::failed:
+                return finish(output, stream, 1);
+            }
+        }
+        if (result == read_result::end)
+            return finish(output, stream, 0);
+        if (result == read_result::stuck)
+            return finish(output, stream, 1);
+
+        // A number, or a read that yielded none and left `current` as it was:
+        // either way the current number is tested.
+        if (test(current) && !put_text(output, stream, report))
+            return 1;
+        if (current < 0)
+            return finish(output, stream, 0);
+    }
+}

@@ -1,0 +1,84 @@
+// Reading one decimal integer out of text that arrives in blocks.
+#include "scan_number.h"
+
+namespace {
+
+// Space, horizontal tab, line feed, vertical tab and form feed; nothing else.
+constexpr bool is_blank(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\f');
+}
+
+constexpr unsigned digit_of(char c)
+{
+    return static_cast<unsigned char>(c) - unsigned{'0'};  // above 9 for a non-digit
+}
+
+}  // namespace
+
+read_result scan_number(scan_state& state, const char*& pos, const char* end, std::int32_t& value)
+{
+    const char* p = pos;
+    switch (state.phase) {
+    case scan_phase::blank:
+        while (p != end && is_blank(static_cast<unsigned char>(*p)))
+            ++p;
+        if (p == end) {
+            pos = p;
+            return read_result::need_input;
+        }
+        if (*p == '+' || *p == '-') {
+            state.negative = *p == '-';
+            state.phase = scan_phase::sign;
+            ++p;
+        } else if (digit_of(*p) <= 9) {
+            state.negative = false;
+            state.phase = scan_phase::sign;  // a sign-less number: go straight to its digits
+        } else {
+            pos = p;
+            return read_result::stuck;
+        }
+        [[fallthrough]];
+    case scan_phase::sign:
+        if (p == end) {
+            pos = p;
+            return read_result::need_input;
+        }
+        if (digit_of(*p) > 9) {
+            // The sign is consumed; the offending character stays unread.
+            state.phase = scan_phase::blank;
+            pos = p;
+            return read_result::no_number;
+        }
+        state.magnitude = 0;
+        state.phase = scan_phase::digits;
+        [[fallthrough]];
+    case scan_phase::digits: {
+        std::uint32_t magnitude = state.magnitude;
+        unsigned d = 0;
+        while (p != end && (d = digit_of(*p)) <= 9) {
+            magnitude = magnitude * 10u + d;  // wraps modulo 2^32 by design
+            ++p;
+        }
+        pos = p;
+        if (p == end) {
+            state.magnitude = magnitude;
+            return read_result::need_input;
+        }
+        state.phase = scan_phase::blank;
+        value = number_value(magnitude, state.negative);
+        return read_result::number;
+    }
+    }
+    return read_result::stuck;  // not reached: every phase is handled above
+}
+
+read_result scan_at_end(scan_state& state, std::int32_t& value)
+{
+    const bool had_digits = state.phase == scan_phase::digits;
+    state.phase = scan_phase::blank;
+    if (!had_digits)
+        return read_result::end;
+    value = number_value(state.magnitude, state.negative);
+    return read_result::number;
+}

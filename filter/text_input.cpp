@@ -1,0 +1,45 @@
+// Standard input read as text in fixed blocks.
+#include "text_input.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char ctrl_z = '\x1a';
+
+// Removes every carriage return from [first, last); returns the new end.
+char* drop_carriage_returns(char* first, char* last)
+{
+    char* cr = static_cast<char*>(std::memchr(first, '\r', static_cast<std::size_t>(last - first)));
+    if (cr == nullptr)
+        return last;
+    return std::remove(cr, last, '\r');
+}
+
+}  // namespace
+
+refill_result refill(text_input& input, const byte_stream& stream)
+{
+    while (!input.ended) {
+        const std::ptrdiff_t got = stream.read(stream.context, input.block, input_block_size);
+        if (got < 0)
+            return refill_result::failed;
+        if (got == 0) {
+            input.ended = true;
+            break;
+        }
+        char* last = input.block + got;
+        if (char* stop = static_cast<char*>(std::memchr(input.block, ctrl_z, static_cast<std::size_t>(got)))) {
+            last = stop;  // neither the Ctrl-Z nor anything after it is read
+            input.ended = true;
+        }
+        last = drop_carriage_returns(input.block, last);
+        input.pos = input.block;
+        input.end = last;
+        if (last != input.block)
+            return refill_result::data;
+    }
+    input.pos = input.end = input.block;
+    return refill_result::ended;
+}

@@ -1,0 +1,23 @@
+// Standard input read as text in fixed blocks: every carriage return is
+// dropped, and a Ctrl-Z byte ends the input.
+#pragma once
+
+#include <cstddef>
+
+#include "byte_stream.h"
+
+inline constexpr std::size_t input_block_size = 64 * 1024;
+
+struct text_input {
+    char block[input_block_size];
+    const char* pos = block;  // the next byte to scan
+    const char* end = block;  // one past the last byte of the block
+    bool ended = false;       // no more bytes will come: end of input or a Ctrl-Z
+};
+
+enum class refill_result { data, ended, failed };
+
+// Replaces the (fully scanned) block with the next bytes of the stream, with
+// carriage returns dropped and everything from a Ctrl-Z on cut off. Waits for
+// input if needed; never returns `data` with an empty block.
+refill_result refill(text_input& input, const byte_stream& stream);

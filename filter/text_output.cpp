@@ -1,0 +1,23 @@
+// Standard output written as text, through a fixed buffer.
+#include "text_output.h"
+
+bool flush(text_output& output, const byte_stream& stream)
+{
+    if (output.used == 0)
+        return true;
+    const std::size_t size = output.used;
+    output.used = 0;
+    return stream.write(stream.context, output.buffer, size);
+}
+
+bool put_text(text_output& output, const byte_stream& stream, std::string_view text)
+{
+    for (const char c : text) {
+        if (output_buffer_size - output.used < 2 && !flush(output, stream))
+            return false;
+        if (c == '\n')
+            output.buffer[output.used++] = '\r';
+        output.buffer[output.used++] = c;
+    }
+    return !stream.line_at_once || flush(output, stream);
+}

@@ -1,0 +1,24 @@
+// Standard output written as text: report lines gather in a fixed buffer,
+// with each line end written as a carriage return and line feed.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "byte_stream.h"
+
+inline constexpr std::size_t output_buffer_size = 64 * 1024;
+
+struct text_output {
+    char buffer[output_buffer_size];
+    std::size_t used = 0;
+};
+
+// Appends `text`, each '\n' in it as "\r\n"; writes the buffer out when it is
+// full, and at once when the stream wants every line at once. Returns false
+// if a write failed.
+bool put_text(text_output& output, const byte_stream& stream, std::string_view text);
+
+// Writes out everything held; returns false if the write failed. Nothing
+// held means nothing is written, so this cannot fail then.
+bool flush(text_output& output, const byte_stream& stream);
