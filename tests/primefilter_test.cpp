@@ -1,0 +1,180 @@
+// primefilter end to end: the built program behind real pipes, files and a
+// terminal; its exact output bytes, its silence on standard error and its
+// exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_program.h"
+
+namespace {
+
+const std::string program = PRIMEFILTER_PATH;
+
+std::string primes(int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "Prime\r\n";
+    return lines;
+}
+
+struct e2e_case {
+    std::string input;
+    std::string output;
+    int status;
+};
+
+const e2e_case e2e_cases[] = {
+    {"2 3 4 5 -1", primes(3), 0},
+    {"1 0 -1", "", 0},
+    {"0 0 -1", "", 0},
+    {"9 -1", "", 0},
+    {"7 7 -1", primes(2), 0},
+    {"-5 7 11", "", 0},
+    // The layout over lines does not matter.
+    {"2\n3\r\n\n5 7\t11\r\n-1\r\n", primes(5), 0},
+    {"+7 007 -1", primes(2), 0},
+    // Past 2^31: the value wraps modulo 2^32.
+    {"4294967299 -1", primes(1), 0},
+    {"18446744073709551619 -1", primes(1), 0},
+    {"2147483647 2147483646 -1", primes(1), 0},
+    {"2147483648 7", "", 0},
+    {"-2147483649 -1", primes(1), 0},
+    // A read with no number tests the current number again.
+    {"7 - 5 -1", primes(3), 0},
+    // The input ends without a negative number.
+    {"7", primes(1), 0},
+    {"", "", 0},
+    {"7 -", primes(1), 0},
+    {"7\x1a 11 -1", primes(1), 0},
+    // A character no read can pass.
+    {"7 -x", primes(2), 1},
+    {"7 x 5 -1", primes(1), 1},
+};
+
+class primefilter_run : public testing::TestWithParam<e2e_case> {};
+
+TEST_P(primefilter_run, writes_exact_bytes_and_status)
+{
+    const e2e_case& c = GetParam();
+    const run_result r = run_program(program, c.input);
+    EXPECT_EQ(r.out, c.output);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(inputs, primefilter_run, testing::ValuesIn(e2e_cases));
+
+TEST(primefilter, reports_the_168_primes_below_1000)
+{
+    std::string input;
+    for (int n = 0; n < 1000; ++n)
+        input += std::to_string(n) + "\n";
+    const run_result r = run_program(program, input + "-1\n");
+    EXPECT_EQ(r.out, primes(168));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(primefilter, ignores_its_arguments)
+{
+    run_options options;
+    options.argument = "--help";
+    const run_result r = run_program(program, "7 -1", options);
+    EXPECT_EQ(r.out, primes(1));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(primefilter, writes_each_line_unchanged_to_a_terminal)
+{
+    run_options options;
+    options.output = output_kind::terminal;
+    const run_result r = run_program(program, "7 8 11 -1", options);
+    EXPECT_EQ(r.out, primes(2));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(primefilter, answers_each_number_before_the_next_is_sent)
+{
+    coprocess child = start_coprocess(program);
+    send(child, "7\n");
+    EXPECT_EQ(receive(child, 7, 10000), "Prime\r\n");
+    send(child, "8\n9\n11\n");
+    EXPECT_EQ(receive(child, 7, 10000), "Prime\r\n");
+    send(child, "13");  // not yet complete: the digits may go on
+    EXPECT_EQ(receive(child, 7, 200), "");
+    send(child, "\n-1\n");
+    EXPECT_EQ(receive(child, 7, 10000), "Prime\r\n");
+    EXPECT_EQ(finish_coprocess(child), 0);
+}
+
+TEST(primefilter, waits_on_a_non_blocking_input)
+{
+    run_options options;
+    options.input = input_kind::nonblocking_pipe;
+    options.trickle = 2;
+    const run_result r = run_program(program, "2 3 4 5 7 -1", options);
+    EXPECT_EQ(r.out, primes(4));
+    EXPECT_EQ(r.status, 0);
+}
+
+struct failure_case {
+    const char* name;
+    input_kind input;
+    output_kind output;
+    const char* numbers;
+    int status;
+};
+
+const failure_case failure_cases[] = {
+    {"full_output_with_a_line", input_kind::pipe, output_kind::dev_full, "7 -1", 1},
+    {"full_output_with_nothing_to_write", input_kind::pipe, output_kind::dev_full, "8 -1", 0},
+    {"closed_output_with_a_line", input_kind::pipe, output_kind::closed, "7 -1", 1},
+    {"closed_output_with_nothing_to_write", input_kind::pipe, output_kind::closed, "8 9 -1", 0},
+    {"directory_as_input", input_kind::directory, output_kind::pipe, "", 1},
+    {"closed_input", input_kind::closed, output_kind::pipe, "", 1},
+};
+
+class primefilter_failure : public testing::TestWithParam<failure_case> {};
+
+TEST_P(primefilter_failure, is_never_reported_as_success)
+{
+    const failure_case& c = GetParam();
+    run_options options;
+    options.input = c.input;
+    options.output = c.output;
+    const run_result r = run_program(program, c.numbers, options);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(streams, primefilter_failure, testing::ValuesIn(failure_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(primefilter, ends_like_every_filter_when_its_reader_leaves)
+{
+    run_options options;
+    options.endless = true;
+    options.read_at_most = 7;
+    const run_result killed = run_program(program, "7\n", options);
+    EXPECT_EQ(killed.status, 128 + SIGPIPE);
+    EXPECT_EQ(killed.err, "");
+
+    options.ignore_sigpipe = true;
+    const run_result failed = run_program(program, "7\n", options);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "");
+}
+
+TEST(primefilter, stops_at_the_first_negative_number_of_an_endless_input)
+{
+    run_options options;
+    options.endless = true;
+    const run_result r = run_program(program, "7 11 -1 13\n", options);
+    EXPECT_EQ(r.out, primes(2));
+    EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace

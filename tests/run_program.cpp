@@ -1,0 +1,264 @@
+// Runs a built program as a child process for the end-to-end tests.
+#include "run_program.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void check(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+int status_of(int raw)
+{
+    if (WIFEXITED(raw))
+        return WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw))
+        return 128 + WTERMSIG(raw);
+    return -1;
+}
+
+int wait_for_child(pid_t pid)
+{
+    int raw = 0;
+    while (waitpid(pid, &raw, 0) < 0)
+        check(errno == EINTR, "waitpid");
+    return status_of(raw);
+}
+
+// The test process writes to pipes whose reader may be gone; it must see
+// EPIPE rather than die.
+void ignore_sigpipe_here()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+[[noreturn]] void exec_child(const std::string& path, int in, int out, int err, bool ignore_sigpipe,
+                             const char* argument = nullptr)
+{
+    std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    if (in < 0)
+        close(STDIN_FILENO);
+    else
+        dup2(in, STDIN_FILENO);
+    if (out < 0)
+        close(STDOUT_FILENO);
+    else
+        dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    for (int fd = 3; fd < 1024; ++fd)
+        close(fd);
+    execl(path.c_str(), path.c_str(), argument, static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+void set_nonblocking(int fd)
+{
+    check(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0, "fcntl");
+}
+
+}  // namespace
+
+run_result run_program(const std::string& path, std::string_view input, const run_options& options)
+{
+    ignore_sigpipe_here();
+    int in_pipe[2] = {-1, -1};
+    int out_pipe[2] = {-1, -1};
+    int err_pipe[2];
+    check(pipe(err_pipe) == 0, "pipe");
+
+    int child_in = -1;
+    switch (options.input) {
+    case input_kind::pipe:
+    case input_kind::nonblocking_pipe:
+        check(pipe(in_pipe) == 0, "pipe");
+        child_in = in_pipe[0];
+        if (options.input == input_kind::nonblocking_pipe)
+            set_nonblocking(child_in);
+        break;
+    case input_kind::directory:
+        child_in = open("/", O_RDONLY | O_DIRECTORY);
+        check(child_in >= 0, "open /");
+        break;
+    case input_kind::closed:
+        break;
+    }
+
+    int child_out = -1;
+    int terminal = -1;
+    switch (options.output) {
+    case output_kind::pipe:
+        check(pipe(out_pipe) == 0, "pipe");
+        child_out = out_pipe[1];
+        break;
+    case output_kind::dev_full:
+        child_out = open("/dev/full", O_WRONLY);
+        check(child_out >= 0, "open /dev/full");
+        break;
+    case output_kind::closed:
+        break;
+    case output_kind::terminal: {
+        terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        check(terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0, "posix_openpt");
+        child_out = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+        check(child_out >= 0, "open pts");
+        termios raw{};
+        check(tcgetattr(child_out, &raw) == 0, "tcgetattr");
+        cfmakeraw(&raw);  // show the program's bytes as they are, with no line-end translation
+        check(tcsetattr(child_out, TCSANOW, &raw) == 0, "tcsetattr");
+        out_pipe[0] = terminal;
+        break;
+    }
+    }
+
+    const pid_t pid = fork();
+    check(pid >= 0, "fork");
+    if (pid == 0)
+        exec_child(path, child_in, child_out, err_pipe[1], options.ignore_sigpipe, options.argument);
+
+    if (child_in >= 0)
+        close(child_in);
+    if (child_out >= 0)
+        close(child_out);
+    close(err_pipe[1]);
+
+    run_result result;
+    int to_child = in_pipe[1];
+    int from_out = out_pipe[0];
+    int from_err = err_pipe[0];
+    if (to_child >= 0) {
+        set_nonblocking(to_child);
+        if (input.empty() && !options.endless) {
+            close(to_child);
+            to_child = -1;
+        }
+    }
+    std::size_t sent_here = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    char buffer[65536];
+
+    while (from_out >= 0 || from_err >= 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            result.err += "<timed out>";
+            break;
+        }
+        pollfd fds[3];
+        nfds_t count = 0;
+        if (to_child >= 0)
+            fds[count++] = {to_child, POLLOUT, 0};
+        if (from_out >= 0)
+            fds[count++] = {from_out, POLLIN, 0};
+        if (from_err >= 0)
+            fds[count++] = {from_err, POLLIN, 0};
+        if (poll(fds, count, 100) < 0) {
+            check(errno == EINTR, "poll");
+            continue;
+        }
+        for (nfds_t i = 0; i < count; ++i) {
+            if (fds[i].revents == 0)
+                continue;
+            const int fd = fds[i].fd;
+            if (fd == to_child) {
+                std::size_t size = input.size() - sent_here;
+                if (options.trickle != 0 && size > options.trickle)
+                    size = options.trickle;
+                const ssize_t put = write(fd, input.data() + sent_here, size);
+                if (put > 0) {
+                    sent_here += static_cast<std::size_t>(put);
+                    result.sent += static_cast<std::size_t>(put);
+                    if (options.endless && sent_here == input.size())
+                        sent_here = 0;
+                    if (options.trickle != 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                if ((put < 0 && errno != EAGAIN) || (!options.endless && sent_here == input.size())) {
+                    close(to_child);
+                    to_child = -1;
+                }
+                continue;
+            }
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got > 0) {
+                std::string& into = fd == from_err ? result.err : result.out;
+                into.append(buffer, static_cast<std::size_t>(got));
+                if (fd == from_out && result.out.size() >= options.read_at_most) {
+                    close(from_out);
+                    from_out = -1;
+                }
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            close(fd);  // the end of the stream (a terminal reports EIO)
+            (fd == from_err ? from_err : from_out) = -1;
+        }
+    }
+    if (to_child >= 0)
+        close(to_child);
+    result.status = wait_for_child(pid);
+    return result;
+}
+
+coprocess start_coprocess(const std::string& path)
+{
+    ignore_sigpipe_here();
+    int in_pipe[2];
+    int out_pipe[2];
+    check(pipe(in_pipe) == 0 && pipe(out_pipe) == 0, "pipe");
+    const int null_err = open("/dev/null", O_WRONLY);
+    const pid_t pid = fork();
+    check(pid >= 0, "fork");
+    if (pid == 0)
+        exec_child(path, in_pipe[0], out_pipe[1], null_err, false);
+    close(in_pipe[0]);
+    close(out_pipe[1]);
+    close(null_err);
+    return coprocess{pid, in_pipe[1], out_pipe[0]};
+}
+
+std::string receive(const coprocess& child, std::size_t size, int timeout_ms)
+{
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (got.size() < size) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd p{child.from_child, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t n = read(child.from_child, buffer, std::min(sizeof buffer, size - got.size()));
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+void send(const coprocess& child, std::string_view text)
+{
+    check(write(child.to_child, text.data(), text.size()) == static_cast<ssize_t>(text.size()), "write");
+}
+
+int finish_coprocess(coprocess& child)
+{
+    close(child.to_child);
+    const int status = wait_for_child(child.pid);
+    close(child.from_child);
+    return status;
+}

@@ -1,0 +1,44 @@
+// Runs a built program as a child process with real pipes, descriptors and
+// terminals around it, for the end-to-end tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+enum class input_kind { pipe, nonblocking_pipe, directory, closed };
+enum class output_kind { pipe, dev_full, closed, terminal };
+
+struct run_options {
+    input_kind input = input_kind::pipe;
+    output_kind output = output_kind::pipe;
+    bool ignore_sigpipe = false;  // the child starts with SIGPIPE ignored
+    const char* argument = nullptr;  // one command-line argument for the child
+    bool endless = false;         // the input is sent over and over until the child exits
+    std::size_t trickle = 0;      // send the input this many bytes at a time, with pauses
+    std::size_t read_at_most = ~std::size_t{0};  // close standard output's pipe after this many bytes
+};
+
+struct run_result {
+    std::string out;
+    std::string err;
+    int status = -1;  // the exit status, or 128 + the signal that ended the child
+    std::size_t sent = 0;  // input bytes the child accepted
+};
+
+run_result run_program(const std::string& path, std::string_view input, const run_options& options = {});
+
+// A child whose standard input and output are pipes held by the test, for a
+// conversation of one number and one answer at a time.
+struct coprocess {
+    pid_t pid = -1;
+    int to_child = -1;
+    int from_child = -1;
+};
+
+coprocess start_coprocess(const std::string& path);
+// Waits up to `timeout_ms` for `size` bytes from the child; returns what came.
+std::string receive(const coprocess& child, std::size_t size, int timeout_ms);
+void send(const coprocess& child, std::string_view text);
+// Closes the child's input and returns its exit status as run_result does.
+int finish_coprocess(coprocess& child);
