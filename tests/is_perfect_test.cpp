@@ -1,0 +1,90 @@
+// is_perfect against the plain sum of every divisor below n, wrapping modulo
+// 2^32, and against exact divisor sums of large numbers rich in divisors.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+
+#include "is_perfect.h"
+
+namespace {
+
+// The reference: add every d from 1 to n - 1 that divides n, in a 32-bit
+// sum that wraps; compare; then 1 by its own rule.
+bool is_perfect_by_every_candidate(std::int32_t n)
+{
+    if (n <= 0)
+        return false;
+    std::uint32_t sum = 0;
+    for (std::int32_t d = 1; d < n; ++d)
+        if (n % d == 0)
+            sum += static_cast<std::uint32_t>(d);
+    return sum == static_cast<std::uint32_t>(n) || n == 1;
+}
+
+// The exact sum of the divisors below n, from its factorization, in 64 bits.
+std::uint64_t exact_divisor_sum_below(std::uint32_t n)
+{
+    std::uint64_t sigma = 1;
+    std::uint32_t rest = n;
+    for (std::uint32_t p = 2; p <= rest / p; ++p) {
+        std::uint64_t power_sum = 1;
+        std::uint64_t power = 1;
+        while (rest % p == 0) {
+            rest /= p;
+            power *= p;
+            power_sum += power;
+        }
+        sigma *= power_sum;
+    }
+    if (rest > 1)
+        sigma *= rest + 1;
+    return sigma - n;
+}
+
+bool is_perfect_by_factorization(std::int32_t n)
+{
+    if (n <= 0)
+        return false;
+    const auto wrapped = static_cast<std::uint32_t>(exact_divisor_sum_below(static_cast<std::uint32_t>(n)));
+    return wrapped == static_cast<std::uint32_t>(n) || n == 1;
+}
+
+TEST(is_perfect, agrees_with_every_candidate_division_below_20000)
+{
+    for (std::int32_t n = -1000; n < 20000; ++n)
+        ASSERT_EQ(is_perfect(n), is_perfect_by_every_candidate(n)) << n;
+}
+
+TEST(is_perfect, reports_exactly_the_perfect_numbers_and_1)
+{
+    for (const std::int32_t n : {1, 6, 28, 496, 8128, 33550336})
+        EXPECT_TRUE(is_perfect(n)) << n;
+    for (const std::int32_t n : {0, 2, 12, 27, 29, 495, 497, 8127, 8129, 33550335, 33550337})
+        EXPECT_FALSE(is_perfect(n)) << n;
+    EXPECT_FALSE(is_perfect(std::numeric_limits<std::int32_t>::max()));
+    EXPECT_FALSE(is_perfect(std::numeric_limits<std::int32_t>::min()));
+    EXPECT_FALSE(is_perfect(-6));
+}
+
+TEST(is_perfect, wraps_the_divisor_sums_of_numbers_rich_in_divisors)
+{
+    for (const std::int32_t n : {2095133040, 1102701600, 2021649600, 2131889760, 1396755360}) {
+        EXPECT_GT(exact_divisor_sum_below(static_cast<std::uint32_t>(n)), std::uint64_t{1} << 32) << n;
+        EXPECT_EQ(is_perfect(n), is_perfect_by_factorization(n)) << n;
+        EXPECT_FALSE(is_perfect(n)) << n;
+    }
+}
+
+TEST(is_perfect, agrees_with_factorization_over_the_whole_range)
+{
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<std::int32_t> any(1, std::numeric_limits<std::int32_t>::max());
+    for (int i = 0; i < 5000; ++i) {
+        const std::int32_t n = any(random);
+        ASSERT_EQ(is_perfect(n), is_perfect_by_factorization(n)) << n;
+    }
+}
+
+}  // namespace

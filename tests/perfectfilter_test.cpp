@@ -1,0 +1,63 @@
+// perfectfilter end to end: its own answers, and enough of the shared loop
+// to show it runs the same one as primefilter.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_program.h"
+
+namespace {
+
+const std::string program = PERFECTFILTER_PATH;
+
+std::string perfects(int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "Perfect\r\n";
+    return lines;
+}
+
+struct e2e_case {
+    std::string input;
+    std::string output;
+    int status;
+};
+
+const e2e_case e2e_cases[] = {
+    {"1 6 28 496 8128 -1", perfects(5), 0},
+    {"6 6 -1", perfects(2), 0},
+    {"0 2 12 -1", "", 0},
+    {"33550336 33550335 -1", perfects(1), 0},
+    // A failed first read tests the starting value 1.
+    {"- 6 -1", perfects(2), 0},
+    // The shared loop: line ends, wrapping values, the end of input, a stuck read.
+    {"6\r\n28\r\n-1\r\n", perfects(2), 0},
+    {"4294967302 -1", perfects(1), 0},
+    {"28", perfects(1), 0},
+    {"6 x 28 -1", perfects(1), 1},
+};
+
+class perfectfilter_run : public testing::TestWithParam<e2e_case> {};
+
+TEST_P(perfectfilter_run, writes_exact_bytes_and_status)
+{
+    const e2e_case& c = GetParam();
+    const run_result r = run_program(program, c.input);
+    EXPECT_EQ(r.out, c.output);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(inputs, perfectfilter_run, testing::ValuesIn(e2e_cases));
+
+TEST(perfectfilter, fails_on_a_full_output)
+{
+    run_options options;
+    options.output = output_kind::dev_full;
+    const run_result r = run_program(program, "6 -1", options);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
