@@ -1,13 +1,8 @@
 // Reading one decimal integer out of text that arrives in blocks.
 #include "scan_number.h"
 
-namespace {
 
-// Space, horizontal tab, line feed, vertical tab and form feed; nothing else.
-constexpr bool is_blank(unsigned char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\f');
-}
+namespace {
 
 constexpr unsigned digit_of(char c)
 {
@@ -16,13 +11,27 @@ constexpr unsigned digit_of(char c)
 
 }  // namespace
 
-read_result scan_number(scan_state& state, const char*& pos, const char* end, std::int32_t& value)
+read_result scan_number_slow(scan_state& state, const char*& pos, const char* end, std::int32_t& value)
 {
     const char* p = pos;
-    switch (state.phase) {
-    case scan_phase::blank:
+    if (state.phase == scan_phase::blank) {
         while (p != end && is_blank(static_cast<unsigned char>(*p)))
             ++p;
+        // A number of one to seven digits, with the character that stops it,
+        // lies wholly in the block.
+        if (end - p >= 9) {
+            const char* digits = p + (*p == '+' || *p == '-');
+            const std::uint64_t chunk = load_chunk(digits);
+            const unsigned length = digit_run_length(chunk);
+            if (length - 1 < 7) {
+                value = number_value(run_value(chunk, length), *p == '-');
+                pos = digits + length;
+                return read_result::number;
+            }
+        }
+    }
+    switch (state.phase) {
+    case scan_phase::blank:
         if (p == end) {
             pos = p;
             return read_result::need_input;

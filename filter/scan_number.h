@@ -2,7 +2,9 @@
 // one optional sign, decimal digits, with the stop character left unread.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 enum class scan_phase : std::uint8_t {
     blank,   // skipping white space before a number
@@ -26,21 +28,82 @@ enum class read_result : std::uint8_t {
     need_input,  // the block ran out in the middle of a read
 };
 
-// Continues the read described by `state` over the bytes [pos, end), which
-// hold no carriage return and no Ctrl-Z (text input removes them). Advances
-// `pos` past what the read consumed; the character that stops a number, or
-// that offends after a sign, stays unread. On `stuck`, `pos` is left at the
-// offending character. Never returns `end`.
-read_result scan_number(scan_state& state, const char*& pos, const char* end, std::int32_t& value);
-
-// Ends the read described by `state` because no more input will come: a
-// number whose digits ran up to the end is complete (`number`); otherwise the
-// read yields `end`.
-read_result scan_at_end(scan_state& state, std::int32_t& value);
-
 // The value of a run of digits: the magnitude modulo 2^32, negated modulo
 // 2^32 for a "-", read as a 32-bit two's-complement number.
 constexpr std::int32_t number_value(std::uint32_t magnitude, bool negative)
 {
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
+
+// Space, horizontal tab, line feed, vertical tab and form feed; nothing else.
+constexpr bool is_blank(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\f');
+}
+
+// Eight bytes of text as one word, the first byte in the lowest place.
+inline std::uint64_t load_chunk(const char* p)
+{
+    std::uint64_t chunk;
+    std::memcpy(&chunk, p, sizeof chunk);
+    if constexpr (std::endian::native == std::endian::big)
+        chunk = __builtin_bswap64(chunk);
+    return chunk;
+}
+
+// How many of the chunk's bytes, from the first, are digits (0 to 8).
+inline unsigned digit_run_length(std::uint64_t chunk)
+{
+    constexpr std::uint64_t high = 0x8080808080808080u;
+    // With every high bit set, the bytewise subtractions cannot borrow
+    // across bytes; a byte's high bit then tells its low seven bits'
+    // comparison with '0' and with one past '9'.
+    const std::uint64_t set = chunk | high;
+    const std::uint64_t at_least_0 = set - 0x3030303030303030u;
+    const std::uint64_t above_9 = set - 0x3a3a3a3a3a3a3a3au;
+    const std::uint64_t digit = at_least_0 & ~above_9 & ~chunk & high;
+    const std::uint64_t other = ~digit & high;
+    return static_cast<unsigned>(std::countr_zero(other)) / 8;  // 64 / 8 when all are digits
+}
+
+// The value of the first `length` (1 to 8) bytes of the chunk, all digits.
+inline std::uint32_t run_value(std::uint64_t chunk, unsigned length)
+{
+    // Shift the digits to the top, zeros below them, then combine
+    // neighbours: pairs of digits, then of pairs, then of fours.
+    std::uint64_t v = (chunk << (8 * (8 - length))) & 0x0f0f0f0f0f0f0f0fu;
+    v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffu;
+    v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffu;
+    v = (v * 10000 + (v >> 32)) & 0xffffffffu;
+    return static_cast<std::uint32_t>(v);
+}
+
+// The general read, for every case the quick look in scan_number leaves.
+read_result scan_number_slow(scan_state& state, const char*& pos, const char* end, std::int32_t& value);
+
+// Continues the read described by `state` over the bytes [pos, end), which
+// hold no carriage return and no Ctrl-Z (text input removes them). Advances
+// `pos` past what the read consumed; the character that stops a number, or
+// that offends after a sign, stays unread. On `stuck`, `pos` is left at the
+// offending character. Never returns `end`.
+inline read_result scan_number(scan_state& state, const char*& pos, const char* end, std::int32_t& value)
+{
+    // The common case at a glance: one white-space character (often the one
+    // that stopped the last number), then a number of one to six digits and
+    // the character that stops it, all within eight bytes.
+    if (state.phase == scan_phase::blank && end - pos >= 8) {
+        const std::uint64_t chunk = load_chunk(pos);
+        const unsigned length = digit_run_length(chunk >> 8);
+        if (is_blank(static_cast<unsigned char>(chunk & 0xff)) && length - 1 < 6) {
+            value = number_value(run_value(chunk >> 8, length), false);
+            pos += 1 + length;
+            return read_result::number;
+        }
+    }
+    return scan_number_slow(state, pos, end, value);
+}
+
+// Ends the read described by `state` because no more input will come: a
+// number whose digits ran up to the end is complete (`number`); otherwise the
+// read yields `end`.
+read_result scan_at_end(scan_state& state, std::int32_t& value);

@@ -14,11 +14,26 @@ struct text_output {
     std::size_t used = 0;
 };
 
-// Appends `text`, each '\n' in it as "\r\n"; writes the buffer out when it is
-// full, and at once when the stream wants every line at once. Returns false
-// if a write failed.
-bool put_text(text_output& output, const byte_stream& stream, std::string_view text);
-
 // Writes out everything held; returns false if the write failed. Nothing
 // held means nothing is written, so this cannot fail then.
 bool flush(text_output& output, const byte_stream& stream);
+
+// put_text for a text that may not fit in the room left.
+bool put_text_in_parts(text_output& output, const byte_stream& stream, std::string_view text);
+
+// Appends `text`, each '\n' in it as "\r\n"; writes the buffer out when it is
+// full, and at once when the stream wants every line at once. Returns false
+// if a write failed.
+inline bool put_text(text_output& output, const byte_stream& stream, std::string_view text)
+{
+    if (output_buffer_size - output.used < 2 * text.size())
+        return put_text_in_parts(output, stream, text);
+    char* out = output.buffer + output.used;
+    for (const char c : text) {
+        if (c == '\n')
+            *out++ = '\r';
+        *out++ = c;
+    }
+    output.used = static_cast<std::size_t>(out - output.buffer);
+    return !stream.line_at_once || flush(output, stream);
+}
