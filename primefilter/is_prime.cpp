@@ -1,18 +1,26 @@
-// The number test of primefilter: trial division.
+// The number test of primefilter: trial division by 2, 3, 5 and then the
+// wheel candidates, up to the square root of n.
 #include "is_prime.h"
+
+#include <cmath>
+
+#include "small_prime.h"
+#include "wheel_divisor.h"
+
 
 bool is_prime(std::int32_t n)
 {
     if (n < 2)
         return false;
-    if (n < 4)
-        return true;
-    if (n % 2 == 0)
+    const auto m = static_cast<std::uint32_t>(n);
+    // A composite number has a prime factor no greater than its square root;
+    // below 37 * 37 that is one of 2 to 31.
+    if (m < small_prime_limit)
+        return is_small_prime(m);
+    if (has_small_divisor(m))
         return false;
-    // A composite n has a divisor no greater than its square root, so the odd
-    // candidates stop there; d <= n / d says d * d <= n without overflow.
-    for (std::int32_t d = 3; d <= n / d; d += 2)
-        if (n % d == 0)
-            return false;
-    return true;
+    // The square root of a number below 2^31 is exact in double precision
+    // for squares and never rounds up to the next integer otherwise.
+    const auto root = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(m)));
+    return wheel_divisor(m, 1, turns_through(root)) == 0;
 }

@@ -1,0 +1,31 @@
+// Trial division over the wheel of 2, 3 and 5, shared by both number tests:
+// once 2, 3 and 5 have been tried, only numbers prime to 30 can be the next
+// prime factor, and those are eight in every thirty.
+#pragma once
+
+#include <cstdint>
+
+// Turn t of the wheel holds the eight candidates 30t + 7, 11, 13, 17, 19, 23,
+// 29, 31, in increasing order; the turns together hold every number above 5
+// that is prime to 30, each once.
+inline constexpr std::uint32_t wheel_offsets[8] = {7, 11, 13, 17, 19, 23, 29, 31};
+
+// The number of turns whose first candidate is at most `limit`.
+constexpr std::uint32_t turns_through(std::uint32_t limit)
+{
+    return limit < 7 ? 0 : (limit - 7) / 30 + 1;
+}
+
+// The smallest candidate of the turns [first, end) that divides n, or 0 if
+// none does. Needs n < 2^31 and every candidate of those turns below 2^16.
+// Uses the vector path where the processor has one.
+std::uint32_t wheel_divisor(std::uint32_t n, std::uint32_t first, std::uint32_t end);
+
+// The same answers by integer division, on any processor.
+std::uint32_t wheel_divisor_portable(std::uint32_t n, std::uint32_t first, std::uint32_t end);
+
+#if defined(__x86_64__) && !defined(NUMBERFILTERS_PORTABLE)
+#define NUMBERFILTERS_HAVE_AVX2 1
+// The same answers with AVX2 and FMA vectors; call only where both exist.
+std::uint32_t wheel_divisor_avx2(std::uint32_t n, std::uint32_t first, std::uint32_t end);
+#endif
