@@ -1,4 +1,6 @@
 // The read-test-report loop over any byte stream.
+#include <cstring>
+
 #include "byte_stream.h"
 #include "scan_number.h"
 #include "text_input.h"
@@ -12,6 +14,36 @@ int finish(text_output& output, const byte_stream& stream, int status)
     return flush(output, stream) ? status : 1;
 }
 
+// The quick run: plain numbers, as long as they come, with the read and
+// write positions held in registers. Such numbers have no sign, so none of
+// them ends the run. Returns false if a write failed.
+bool quick_run(text_input& input, text_output& output, const byte_stream& stream, number_test test,
+               const ready_line& line, std::int32_t& current)
+{
+    const char* pos = input.pos;
+    const char* const end = input.end;
+    char* out = output.buffer + output.used;
+    char* const last = output.buffer + output_buffer_size - ready_line_room;  // room for one more line
+    std::int32_t n = current;
+    while (quick_number(pos, end, n)) {
+        // The line is copied whatever the answer and only the fill depends
+        // on it, so answers that come in no pattern cost no mispredicted
+        // branch.
+        std::memcpy(out, line.text, ready_line_room);
+        out += line.size * test(n);
+        if (out > last) {
+            output.used = static_cast<std::size_t>(out - output.buffer);
+            if (!flush(output, stream))
+                return false;
+            out = output.buffer;
+        }
+    }
+    input.pos = pos;
+    output.used = static_cast<std::size_t>(out - output.buffer);
+    current = n;
+    return true;
+}
+
 }  // namespace
 
 int filter_stream(number_test test, std::string_view report, const byte_stream& stream)
@@ -20,8 +52,14 @@ int filter_stream(number_test test, std::string_view report, const byte_stream& 
     text_output output;
     scan_state scan;
     std::int32_t current = 1;  // a failed first read tests this starting value
+    const ready_line line = make_ready_line(report);
 
     for (;;) {
+        if (scan.phase == scan_phase::blank && line.size != 0 && !stream.line_at_once) {
+            if (!quick_run(input, output, stream, test, line, current))
+                return 1;
+        }
+
         read_result result = scan_number(scan, input.pos, input.end, current);
         if (result == read_result::need_input) {
             // The next read may wait: everything held goes out first, so a

@@ -11,7 +11,7 @@ constexpr unsigned digit_of(char c)
 
 }  // namespace
 
-read_result scan_number_slow(scan_state& state, const char*& pos, const char* end, std::int32_t& value)
+read_result scan_number(scan_state& state, const char*& pos, const char* end, std::int32_t& value)
 {
     const char* p = pos;
     if (state.phase == scan_phase::blank) {

@@ -51,57 +51,63 @@ inline std::uint64_t load_chunk(const char* p)
     return chunk;
 }
 
-// How many of the chunk's bytes, from the first, are digits (0 to 8).
-inline unsigned digit_run_length(std::uint64_t chunk)
+// A flag in the high bit of each byte of the chunk that is a digit. With
+// every high bit set, the bytewise subtractions cannot borrow across bytes;
+// a byte's high bit then tells its low seven bits' comparison with '0' and
+// with one past '9', and a byte whose own high bit is set is no digit.
+inline std::uint64_t digit_flags(std::uint64_t chunk)
 {
     constexpr std::uint64_t high = 0x8080808080808080u;
-    // With every high bit set, the bytewise subtractions cannot borrow
-    // across bytes; a byte's high bit then tells its low seven bits'
-    // comparison with '0' and with one past '9'.
     const std::uint64_t set = chunk | high;
     const std::uint64_t at_least_0 = set - 0x3030303030303030u;
     const std::uint64_t above_9 = set - 0x3a3a3a3a3a3a3a3au;
-    const std::uint64_t digit = at_least_0 & ~above_9 & ~chunk & high;
-    const std::uint64_t other = ~digit & high;
+    return at_least_0 & ~above_9 & ~chunk & high;
+}
+
+// How many of the chunk's bytes, from the first, are digits (0 to 8).
+inline unsigned digit_run_length(std::uint64_t chunk)
+{
+    const std::uint64_t other = ~digit_flags(chunk) & 0x8080808080808080u;
     return static_cast<unsigned>(std::countr_zero(other)) / 8;  // 64 / 8 when all are digits
 }
 
 // The value of the first `length` (1 to 8) bytes of the chunk, all digits.
 inline std::uint32_t run_value(std::uint64_t chunk, unsigned length)
 {
-    // Shift the digits to the top, zeros below them, then combine
-    // neighbours: pairs of digits, then of pairs, then of fours.
-    std::uint64_t v = (chunk << (8 * (8 - length))) & 0x0f0f0f0f0f0f0f0fu;
+    // Shift the digits to the top, zeros below them (the shift is 64 - 8 *
+    // length, taken modulo 64), then combine neighbours: pairs of digits,
+    // then of pairs, then of fours.
+    std::uint64_t v = (chunk << ((0u - 8 * length) & 63)) & 0x0f0f0f0f0f0f0f0fu;
     v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffu;
     v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffu;
     v = (v * 10000 + (v >> 32)) & 0xffffffffu;
     return static_cast<std::uint32_t>(v);
 }
 
-// The general read, for every case the quick look in scan_number leaves.
-read_result scan_number_slow(scan_state& state, const char*& pos, const char* end, std::int32_t& value);
+// The common case at a glance, for a read that has seen nothing yet: one
+// white-space character (often the one that stopped the last number), then a
+// number of one to six digits and the character that stops it, all within
+// eight bytes of [pos, end). Reads it into `value` and advances `pos` past
+// its digits; returns false, touching nothing, for anything else.
+inline bool quick_number(const char*& pos, const char* end, std::int32_t& value)
+{
+    if (end - pos < 8)
+        return false;
+    const std::uint64_t chunk = load_chunk(pos);
+    const unsigned length = digit_run_length(chunk >> 8);
+    if (!is_blank(static_cast<unsigned char>(chunk & 0xff)) || length - 1 >= 6)
+        return false;
+    value = number_value(run_value(chunk >> 8, length), false);
+    pos += 1 + length;
+    return true;
+}
 
 // Continues the read described by `state` over the bytes [pos, end), which
 // hold no carriage return and no Ctrl-Z (text input removes them). Advances
 // `pos` past what the read consumed; the character that stops a number, or
 // that offends after a sign, stays unread. On `stuck`, `pos` is left at the
 // offending character. Never returns `end`.
-inline read_result scan_number(scan_state& state, const char*& pos, const char* end, std::int32_t& value)
-{
-    // The common case at a glance: one white-space character (often the one
-    // that stopped the last number), then a number of one to six digits and
-    // the character that stops it, all within eight bytes.
-    if (state.phase == scan_phase::blank && end - pos >= 8) {
-        const std::uint64_t chunk = load_chunk(pos);
-        const unsigned length = digit_run_length(chunk >> 8);
-        if (is_blank(static_cast<unsigned char>(chunk & 0xff)) && length - 1 < 6) {
-            value = number_value(run_value(chunk >> 8, length), false);
-            pos += 1 + length;
-            return read_result::number;
-        }
-    }
-    return scan_number_slow(state, pos, end, value);
-}
+read_result scan_number(scan_state& state, const char*& pos, const char* end, std::int32_t& value);
 
 // Ends the read described by `state` because no more input will come: a
 // number whose digits ran up to the end is complete (`number`); otherwise the

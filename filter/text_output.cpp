@@ -21,3 +21,16 @@ bool put_text_in_parts(text_output& output, const byte_stream& stream, std::stri
     }
     return !stream.line_at_once || flush(output, stream);
 }
+
+ready_line make_ready_line(std::string_view text)
+{
+    ready_line line{};
+    for (const char c : text) {
+        if (line.size + 2 > ready_line_room)
+            return ready_line{};
+        if (c == '\n')
+            line.text[line.size++] = '\r';
+        line.text[line.size++] = c;
+    }
+    return line;
+}

@@ -37,3 +37,15 @@ inline bool put_text(text_output& output, const byte_stream& stream, std::string
     output.used = static_cast<std::size_t>(out - output.buffer);
     return !stream.line_at_once || flush(output, stream);
 }
+
+// A report line made ready once: its text with each '\n' as "\r\n", in room
+// of a fixed size so that it can always be copied whole in one move. `size`
+// is 0 when the line does not fit; such a report goes through put_text.
+inline constexpr std::size_t ready_line_room = 16;
+
+struct ready_line {
+    char text[ready_line_room];
+    std::size_t size;
+};
+
+ready_line make_ready_line(std::string_view text);
