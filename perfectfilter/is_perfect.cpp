@@ -96,18 +96,23 @@ std::uint64_t divisor_sum_or_zero(std::uint32_t n)
     return sigma;
 }
 
+// Whether n >= 1024 is reported: the sum of the divisors below n, modulo
+// 2^32, equals n. Kept out of line, so the quick path for small numbers
+// saves no registers for it.
+[[gnu::noinline]] bool is_large_perfect(std::uint32_t n)
+{
+    const std::uint64_t sigma = divisor_sum_or_zero(n);
+    return sigma != 0 && static_cast<std::uint32_t>(sigma - n) == n;
+}
+
 }  // namespace
 
 bool is_perfect(std::int32_t n)
 {
-    if (n <= 0)
-        return false;
-    if (n == 1)
-        return true;  // reported by its own rule, though its divisor sum is 0
-    const auto m = static_cast<std::uint32_t>(n);
-    if (m < small_divisor_sum_limit)
+    const auto m = static_cast<std::uint32_t>(n);  // negative n wrap to 2^31 and above
+    if (m - 2 < small_divisor_sum_limit - 2)
         return small_divisor_sum(m) == m;
-    // The sum of the divisors below n, modulo 2^32, equals n.
-    const std::uint64_t sigma = divisor_sum_or_zero(m);
-    return sigma != 0 && static_cast<std::uint32_t>(sigma - m) == m;
+    if (n <= 1)
+        return n == 1;  // 1 is reported by its own rule, though its divisor sum is 0
+    return is_large_perfect(m);
 }

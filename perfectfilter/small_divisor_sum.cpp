@@ -13,12 +13,3 @@ std::uint32_t small_divisor_sum_portable(std::uint32_t n)
     }
     return sum;
 }
-
-std::uint32_t small_divisor_sum(std::uint32_t n)
-{
-#ifdef NUMBERFILTERS_HAVE_AVX2_SMALL_SUM
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-        return small_divisor_sum_avx2(n);
-#endif
-    return small_divisor_sum_portable(n);
-}

@@ -7,6 +7,21 @@
 #include "small_prime.h"
 #include "wheel_divisor.h"
 
+namespace {
+
+// Primality of m >= 37 * 37. Kept out of line, so the quick path for small
+// numbers saves no registers for it.
+[[gnu::noinline]] bool is_large_prime(std::uint32_t m)
+{
+    if (has_small_divisor(m))
+        return false;
+    // The square root of a number below 2^31 is exact in double precision
+    // for squares and never rounds up to the next integer otherwise.
+    const auto root = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(m)));
+    return wheel_divisor(m, 1, turns_through(root)) == 0;
+}
+
+}  // namespace
 
 bool is_prime(std::int32_t n)
 {
@@ -15,12 +30,5 @@ bool is_prime(std::int32_t n)
     const auto m = static_cast<std::uint32_t>(n);
     // A composite number has a prime factor no greater than its square root;
     // below 37 * 37 that is one of 2 to 31.
-    if (m < small_prime_limit)
-        return is_small_prime(m);
-    if (has_small_divisor(m))
-        return false;
-    // The square root of a number below 2^31 is exact in double precision
-    // for squares and never rounds up to the next integer otherwise.
-    const auto root = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(m)));
-    return wheel_divisor(m, 1, turns_through(root)) == 0;
+    return m < small_prime_limit ? is_small_prime(m) : is_large_prime(m);
 }

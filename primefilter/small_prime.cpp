@@ -10,12 +10,3 @@ bool has_small_divisor(std::uint32_t n)
     return divides(2) | divides(3) | divides(5) | divides(7) | divides(11) | divides(13) | divides(17) |
            divides(19) | divides(23) | divides(29) | divides(31);
 }
-
-bool is_small_prime(std::uint32_t n)
-{
-#ifdef NUMBERFILTERS_HAVE_AVX2_SMALL_PRIME
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-        return is_small_prime_avx2(n);
-#endif
-    return !has_small_divisor(n);
-}

@@ -9,11 +9,18 @@ inline constexpr std::uint32_t small_prime_limit = 37 * 37;
 // Whether n has a divisor among 2, 3, 5 and 7 to 31 other than n itself.
 bool has_small_divisor(std::uint32_t n);
 
-// Whether n is prime, for 2 <= n < 37 * 37.
-bool is_small_prime(std::uint32_t n);
-
-#if defined(__x86_64__) && !defined(NUMBERFILTERS_PORTABLE)
-#define NUMBERFILTERS_HAVE_AVX2_SMALL_PRIME 1
-// The same with AVX2 and FMA vectors; call only where both exist.
-bool is_small_prime_avx2(std::uint32_t n);
+#if defined(__SSE2__) && !defined(NUMBERFILTERS_PORTABLE)
+#define NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME 1
+// Whether n is prime, for 2 <= n < 37 * 37, with SSE2 vectors.
+bool is_small_prime_sse2(std::uint32_t n);
 #endif
+
+// Whether n is prime, for 2 <= n < 37 * 37.
+inline bool is_small_prime(std::uint32_t n)
+{
+#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
+    return is_small_prime_sse2(n);
+#else
+    return !has_small_divisor(n);
+#endif
+}

@@ -1,18 +1,19 @@
-// Primality of small numbers with AVX2: the candidates 2 to 31 in one
-// vector of 16-bit lanes, with no branch per candidate.
+// Primality of small numbers with SSE2, which every x86-64 processor has:
+// the candidates 2 to 31 in two vectors of 16-bit lanes, with no branch per
+// candidate.
 #include "small_prime.h"
 
-#ifdef NUMBERFILTERS_HAVE_AVX2_SMALL_PRIME
+#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
 
-#include <immintrin.h>
+#include <emmintrin.h>
 
 namespace {
 
 constexpr std::uint16_t candidates[16] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 31, 31, 31, 31, 31};
 
 struct candidate_lanes {
-    alignas(32) std::uint16_t d[16];
-    alignas(32) std::uint16_t inverse[16];  // ceil(2^16 / d)
+    alignas(16) std::uint16_t d[16];
+    alignas(16) std::uint16_t inverse[16];  // ceil(2^16 / d)
 };
 
 constexpr candidate_lanes make_lanes()
@@ -28,6 +29,11 @@ constexpr candidate_lanes make_lanes()
 
 constexpr candidate_lanes lanes = make_lanes();
 
+__m128i lane_vector(const std::uint16_t* values)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(values));
+}
+
 }  // namespace
 
 // Exactness, for n < 37 * 37 and a candidate d <= 31: with M = ceil(2^16 / d)
@@ -36,15 +42,18 @@ constexpr candidate_lanes lanes = make_lanes();
 // and cannot carry the quotient past the next integer, so it is floor(n / d)
 // exactly. Then d divides n exactly when quotient times d gives n back, and
 // a quotient above 1 means a divisor other than n itself.
-__attribute__((target("avx2,fma"))) bool is_small_prime_avx2(std::uint32_t n)
+bool is_small_prime_sse2(std::uint32_t n)
 {
-    const __m256i number = _mm256_set1_epi16(static_cast<short>(n));
-    const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.d));
-    const __m256i inverse = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.inverse));
-    const __m256i q = _mm256_mulhi_epu16(number, inverse);
-    const __m256i divides = _mm256_cmpeq_epi16(_mm256_mullo_epi16(q, d), number);
-    const __m256i proper = _mm256_and_si256(divides, _mm256_cmpgt_epi16(q, _mm256_set1_epi16(1)));
-    return _mm256_testz_si256(proper, proper);
+    const __m128i number = _mm_set1_epi16(static_cast<short>(n));
+    const __m128i one = _mm_set1_epi16(1);
+    __m128i proper = _mm_setzero_si128();
+    for (int first = 0; first < 16; first += 8) {
+        const __m128i d = lane_vector(lanes.d + first);
+        const __m128i q = _mm_mulhi_epu16(number, lane_vector(lanes.inverse + first));
+        const __m128i divides = _mm_cmpeq_epi16(_mm_mullo_epi16(q, d), number);
+        proper = _mm_or_si128(proper, _mm_and_si128(divides, _mm_cmpgt_epi16(q, one)));
+    }
+    return _mm_movemask_epi8(proper) == 0;
 }
 
 #endif
