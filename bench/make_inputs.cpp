@@ -1,0 +1,86 @@
+// Writes the benchmark's workloads, the same bytes on every run:
+//   w1: 10^6 integers uniform in [0, 2^31), one per line
+//   w2: 10^7 integers uniform in [0, 1000), one per line
+//   w3: the 10^5 largest primes below 2^31, ascending
+// Each goes to NAME.txt followed by a line "-1", and to NAME.factor.txt
+// without it (factor(1) rejects negative numbers).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// splitmix64: a fixed, portable sequence, so the workloads never change.
+std::uint64_t next(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+}
+
+void write_workload(const std::string& dir, const char* name, const std::vector<std::uint32_t>& numbers)
+{
+    std::string text;
+    text.reserve(numbers.size() * 11);
+    for (const std::uint32_t n : numbers)
+        text += std::to_string(n) + '\n';
+    for (const bool with_end : {true, false}) {
+        const std::string path = dir + "/" + name + (with_end ? ".txt" : ".factor.txt");
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() ||
+            (with_end && std::fputs("-1\n", f) < 0) || std::fclose(f) != 0) {
+            std::perror(path.c_str());
+            std::exit(1);
+        }
+    }
+}
+
+// The `count` largest primes below 2^31, by a sieve of the top of the range.
+std::vector<std::uint32_t> largest_primes(std::size_t count)
+{
+    constexpr std::int64_t top = std::int64_t{1} << 31;
+    constexpr std::int64_t size = 3'000'000;  // holds well over 10^5 primes near 2^31
+    constexpr std::int64_t low = top - size;
+    std::vector<bool> composite(size, false);
+    std::vector<bool> small_composite(46341, false);
+    for (std::int64_t p = 2; p < 46341; ++p) {
+        if (small_composite[p])
+            continue;
+        for (std::int64_t m = p * p; m < 46341; m += p)
+            small_composite[m] = true;
+        for (std::int64_t m = (low + p - 1) / p * p; m < top; m += p)
+            composite[m - low] = true;
+    }
+    std::vector<std::uint32_t> primes;
+    for (std::int64_t i = size - 1; i >= 0 && primes.size() < count; --i)
+        if (!composite[i])
+            primes.push_back(static_cast<std::uint32_t>(low + i));
+    return {primes.rbegin(), primes.rend()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_inputs DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::uint64_t state = 1;
+    std::vector<std::uint32_t> w1(1'000'000);
+    for (auto& n : w1)
+        n = static_cast<std::uint32_t>(next(state) >> 33);
+    write_workload(dir, "w1", w1);
+
+    std::vector<std::uint32_t> w2(10'000'000);
+    for (auto& n : w2)
+        n = static_cast<std::uint32_t>(((next(state) >> 32) * 1000) >> 32);
+    write_workload(dir, "w2", w2);
+
+    write_workload(dir, "w3", largest_primes(100'000));
+    return 0;
+}

@@ -1,0 +1,74 @@
+// Micro-benchmarks of the two number tests: small numbers, random 31-bit
+// numbers, 2^31 - 1, and the most expensive number of each test.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+
+#include "is_perfect.h"
+#include "is_prime.h"
+
+namespace {
+
+// splitmix64, as in make_inputs: the same numbers on every run.
+std::uint64_t next(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+}
+
+constexpr std::size_t batch = 4096;
+
+std::array<std::int32_t, batch> random_numbers(std::uint64_t below)
+{
+    std::array<std::int32_t, batch> numbers{};
+    std::uint64_t state = 7;
+    for (auto& n : numbers)
+        n = static_cast<std::int32_t>(((next(state) >> 32) * below) >> 32);
+    return numbers;
+}
+
+using number_test = bool (*)(std::int32_t);
+
+// Runs `test` over a batch of numbers per iteration; counts numbers.
+void over_batch(benchmark::State& state, number_test test, const std::array<std::int32_t, batch>& numbers)
+{
+    for (auto _ : state)
+        for (const std::int32_t n : numbers)
+            benchmark::DoNotOptimize(test(n));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+}
+
+void one_number(benchmark::State& state, number_test test, std::int32_t n)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(test(n));
+    }
+}
+
+const auto small = random_numbers(1000);
+const auto random31 = random_numbers(std::uint64_t{1} << 31);
+
+// 2^31 - 1 is the largest prime below 2^31 and has the largest square root:
+// no number costs is_prime more wheel turns.
+constexpr std::int32_t largest = 2147483647;
+// The first of the numbers that keep is_perfect factoring longest below 2^31
+// (69 wheel turns; found by counting the turns of every number below 2^31):
+// 2^9 * 4190231. The divisor sum of 2^9 is just under 2 * 2^9, so the bounds
+// cannot rule out a sum of 2n until the candidates pass about 2^10, and the
+// prime 4190231 leaves no factor to find before its square root, 2047.
+constexpr std::int32_t perfect_worst = 2145398272;
+
+}  // namespace
+
+BENCHMARK_CAPTURE(over_batch, is_prime/small_below_1000, is_prime, small);
+BENCHMARK_CAPTURE(over_batch, is_prime/random_31_bit, is_prime, random31);
+BENCHMARK_CAPTURE(one_number, is_prime/2147483647_worst, is_prime, largest)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE(over_batch, is_perfect/small_below_1000, is_perfect, small);
+BENCHMARK_CAPTURE(over_batch, is_perfect/random_31_bit, is_perfect, random31);
+BENCHMARK_CAPTURE(one_number, is_perfect/2147483647, is_perfect, largest)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(one_number, is_perfect/2145398272_worst, is_perfect, perfect_worst)->Unit(benchmark::kMicrosecond);
