@@ -1,0 +1,101 @@
+// The whole domain: every n in [0, 2^31) through is_prime, against a
+// segmented sieve of Eratosthenes, and through is_perfect, which must report
+// exactly 1, 6, 28, 496, 8128 and 33550336. Split across all cores; opt-in
+// (CTest label `exhaustive`, `cmake --workflow --preset exhaustive`), as it
+// takes minutes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "is_perfect.h"
+#include "is_prime.h"
+
+namespace {
+
+constexpr std::uint32_t top = 1u << 31;
+constexpr std::uint32_t segment = 1u << 22;
+
+// The primes up to the square root of 2^31, by a plain sieve.
+std::vector<std::uint32_t> base_primes()
+{
+    constexpr std::uint32_t limit = 46341;
+    std::vector<bool> composite(limit, false);
+    std::vector<std::uint32_t> primes;
+    for (std::uint32_t p = 2; p < limit; ++p) {
+        if (composite[p])
+            continue;
+        primes.push_back(p);
+        for (std::uint32_t m = p * p; m < limit; m += p)
+            composite[m] = true;
+    }
+    return primes;
+}
+
+// Runs `check(low, high)` over the segments of [0, 2^31) on every core.
+template <typename Check>
+void over_all_segments(Check check)
+{
+    std::atomic<std::uint32_t> next{0};
+    std::vector<std::thread> threads;
+    const unsigned count = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 0; t < count; ++t)
+        threads.emplace_back([&] {
+            for (std::uint32_t low; (low = next.fetch_add(segment)) < top;)
+                check(low, low + segment);
+        });
+    for (auto& thread : threads)
+        thread.join();
+}
+
+TEST(exhaustive, is_prime_agrees_with_a_sieve_below_2_31)
+{
+    const std::vector<std::uint32_t> primes = base_primes();
+    std::atomic<std::uint64_t> disagreements{0};
+    std::atomic<std::uint64_t> prime_count{0};
+    std::atomic<std::uint32_t> first_wrong{0};
+    over_all_segments([&](std::uint32_t low, std::uint32_t high) {
+        std::vector<bool> prime(segment, true);
+        for (const std::uint32_t p : primes) {
+            if (std::uint64_t{p} * p >= high)
+                break;
+            std::uint64_t m = std::max<std::uint64_t>(std::uint64_t{p} * p, (std::uint64_t{low} + p - 1) / p * p);
+            for (; m < high; m += p)
+                prime[m - low] = false;
+        }
+        std::uint64_t wrong = 0;
+        std::uint64_t found = 0;
+        for (std::uint32_t n = low; n < high; ++n) {
+            const bool expected = n >= 2 && prime[n - low];
+            found += expected;
+            if (is_prime(static_cast<std::int32_t>(n)) != expected && wrong++ == 0)
+                first_wrong = n;
+        }
+        disagreements += wrong;
+        prime_count += found;
+    });
+    EXPECT_EQ(disagreements.load(), 0u) << "first at " << first_wrong.load();
+    EXPECT_EQ(prime_count.load(), 105097565u) << "the primes below 2^31";
+}
+
+TEST(exhaustive, is_perfect_reports_exactly_the_known_numbers_below_2_31)
+{
+    std::mutex lock;
+    std::vector<std::uint32_t> reported;
+    over_all_segments([&](std::uint32_t low, std::uint32_t high) {
+        for (std::uint32_t n = low; n < high; ++n) {
+            if (is_perfect(static_cast<std::int32_t>(n))) {
+                const std::lock_guard<std::mutex> guard(lock);
+                reported.push_back(n);
+            }
+        }
+    });
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, (std::vector<std::uint32_t>{1, 6, 28, 496, 8128, 33550336}));
+}
+
+}  // namespace
