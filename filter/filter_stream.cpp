@@ -21,11 +21,12 @@ bool quick_run(text_input& input, text_output& output, const byte_stream& stream
                const ready_line& line, std::int32_t& current)
 {
     const char* pos = input.pos;
-    const char* const end = input.end;
+    // The quick look needs eight bytes: it goes on while pos < stop.
+    const char* const stop = input.end - pos >= 8 ? input.end - 7 : pos;
     char* out = output.buffer + output.used;
     char* const last = output.buffer + output_buffer_size - ready_line_room;  // room for one more line
     std::int32_t n = current;
-    while (quick_number(pos, end, n)) {
+    while (pos < stop && quick_number(pos, n)) {
         // The line is copied whatever the answer and only the fill depends
         // on it, so answers that come in no pattern cost no mispredicted
         // branch.

@@ -2,9 +2,12 @@
 // and the exit status of every way a run can end.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "byte_stream.h"
+#include "loop_model.h"
 #include "memory_stream.h"
 
 namespace {
@@ -123,6 +126,61 @@ TEST(loop, loses_no_line_when_the_output_outgrows_its_buffer)
     EXPECT_EQ(memory.output.size(), 100000u * 7u);
     EXPECT_EQ(memory.output.substr(0, 14), "Prime\r\nPrime\r\n");
     EXPECT_LT(memory.writes.size(), 20u) << "lines are written in large blocks";
+}
+
+// Every number the loop tests, for the comparison with the model.
+std::vector<std::int32_t> tested_numbers;
+
+bool record_and_accept_odd(std::int32_t n)
+{
+    tested_numbers.push_back(n);
+    return n % 2 != 0;
+}
+
+// Random text made mostly of what the quick paths take (one white-space
+// character, then a few digits), with the rarer shapes mixed in: longer runs
+// of digits and of white space, signs, carriage returns, and now and then a
+// character that ends the run.
+std::string random_text(std::mt19937& random)
+{
+    static constexpr const char* blanks[] = {" ", "\n", "\t", "\v", "\f", "  ", "\r\n", " \n\t"};
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::string text;
+    const int numbers = pick(random) * 3;
+    for (int i = 0; i < numbers; ++i) {
+        const int shape = pick(random);
+        text += blanks[shape < 70 ? 1 : pick(random) % 8];
+        if (shape >= 90)
+            text += "+-"[pick(random) % 2];
+        if (shape == 99 && pick(random) < 10)
+            text += "x\x1a"[pick(random) % 2];
+        const int digits = shape < 80 ? 1 + pick(random) % 6 : pick(random) % 25;
+        for (int d = 0; d < digits; ++d) {
+            text += static_cast<char>('0' + pick(random) % 10);
+            if (shape == 98)
+                text += '\r';
+        }
+    }
+    return text;
+}
+
+TEST(loop, tests_the_same_numbers_as_a_byte_at_a_time_model)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = random_text(random);
+        const model_run expected = run_model(text);
+        std::string lines;
+        for (const std::int32_t n : expected.tested)
+            lines += n % 2 != 0 ? "L\r\n" : "";
+        for (const std::size_t block : {std::size_t{0}, std::size_t{1} + round % 37}) {
+            tested_numbers.clear();
+            memory_stream memory{text, block};
+            ASSERT_EQ(filter_stream(record_and_accept_odd, "L\n", stream_of(memory)), expected.status) << text;
+            ASSERT_EQ(tested_numbers, expected.tested) << text;
+            ASSERT_EQ(memory.output, lines) << text;
+        }
+    }
 }
 
 }  // namespace
