@@ -3,6 +3,8 @@
 // exit status.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "run_program.h"
@@ -160,11 +162,13 @@ TEST(primefilter, ends_like_every_filter_when_its_reader_leaves)
     options.read_at_most = 7;
     const run_result killed = run_program(program, "7\n", options);
     EXPECT_EQ(killed.status, 128 + SIGPIPE);
+    EXPECT_EQ(killed.out.substr(0, 7), "Prime\r\n") << "what the reader took came whole";
     EXPECT_EQ(killed.err, "");
 
     options.ignore_sigpipe = true;
     const run_result failed = run_program(program, "7\n", options);
     EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out.substr(0, 7), "Prime\r\n");
     EXPECT_EQ(failed.err, "");
 }
 
@@ -175,6 +179,43 @@ TEST(primefilter, stops_at_the_first_negative_number_of_an_endless_input)
     const run_result r = run_program(program, "7 11 -1 13\n", options);
     EXPECT_EQ(r.out, primes(2));
     EXPECT_EQ(r.status, 0);
+}
+
+// How much input the streaming test sends: 1024 MiB unless the environment
+// asks for less (the sanitizer run does).
+std::size_t stream_bytes()
+{
+    const char* mib = std::getenv("NUMBERFILTERS_STREAM_MIB");
+    return std::size_t{mib != nullptr ? std::strtoul(mib, nullptr, 10) : 1024} << 20;
+}
+
+TEST(primefilter, streams_a_gigabyte_through_in_constant_memory)
+{
+    // The numbers below 1000 (168 primes), over and over; the input then ends.
+    std::string block;
+    for (int round = 0; round < 16; ++round)
+        for (int n = 0; n < 1000; ++n)
+            block += std::to_string(n) + '\n';
+    run_options options;
+    options.endless = true;
+    options.count_output_only = true;
+    options.seconds = 300;
+
+    options.send_at_most = block.size();
+    const run_result small = run_program(program, block, options);
+
+    const std::size_t blocks = (stream_bytes() + block.size() - 1) / block.size();
+    options.send_at_most = blocks * block.size();
+    const run_result large = run_program(program, block, options);
+    EXPECT_EQ(large.status, 0);
+    EXPECT_EQ(large.sent, blocks * block.size());
+    EXPECT_EQ(large.out_bytes, blocks * 16 * 168 * 7) << "no line lost";
+    EXPECT_EQ(large.err, "");
+    // The memory a run needs does not grow with its input.
+    EXPECT_LE(large.peak_rss_kib, small.peak_rss_kib + 1024);
+    RecordProperty("peak_rss_kib", std::to_string(large.peak_rss_kib));
+    std::printf("peak RSS for %zu MiB of input: %ld KiB (for one block: %ld KiB)\n", large.sent >> 20,
+                large.peak_rss_kib, small.peak_rss_kib);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -31,11 +32,14 @@ int status_of(int raw)
     return -1;
 }
 
-int wait_for_child(pid_t pid)
+int wait_for_child(pid_t pid, long* peak_rss_kib = nullptr)
 {
     int raw = 0;
-    while (waitpid(pid, &raw, 0) < 0)
-        check(errno == EINTR, "waitpid");
+    rusage usage{};
+    while (wait4(pid, &raw, 0, &usage) < 0)
+        check(errno == EINTR, "wait4");
+    if (peak_rss_kib != nullptr)
+        *peak_rss_kib = usage.ru_maxrss;
     return status_of(raw);
 }
 
@@ -147,7 +151,7 @@ run_result run_program(const std::string& path, std::string_view input, const ru
         }
     }
     std::size_t sent_here = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
     char buffer[65536];
 
     while (from_out >= 0 || from_err >= 0) {
@@ -176,6 +180,8 @@ run_result run_program(const std::string& path, std::string_view input, const ru
                 std::size_t size = input.size() - sent_here;
                 if (options.trickle != 0 && size > options.trickle)
                     size = options.trickle;
+                if (size > options.send_at_most - result.sent)
+                    size = options.send_at_most - result.sent;
                 const ssize_t put = write(fd, input.data() + sent_here, size);
                 if (put > 0) {
                     sent_here += static_cast<std::size_t>(put);
@@ -185,7 +191,8 @@ run_result run_program(const std::string& path, std::string_view input, const ru
                     if (options.trickle != 0)
                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 }
-                if ((put < 0 && errno != EAGAIN) || (!options.endless && sent_here == input.size())) {
+                if ((put < 0 && errno != EAGAIN) || (!options.endless && sent_here == input.size()) ||
+                    result.sent == options.send_at_most) {
                     close(to_child);
                     to_child = -1;
                 }
@@ -193,9 +200,13 @@ run_result run_program(const std::string& path, std::string_view input, const ru
             }
             const ssize_t got = read(fd, buffer, sizeof buffer);
             if (got > 0) {
-                std::string& into = fd == from_err ? result.err : result.out;
-                into.append(buffer, static_cast<std::size_t>(got));
-                if (fd == from_out && result.out.size() >= options.read_at_most) {
+                if (fd == from_out)
+                    result.out_bytes += static_cast<std::size_t>(got);
+                if (fd == from_err || !options.count_output_only) {
+                    std::string& into = fd == from_err ? result.err : result.out;
+                    into.append(buffer, static_cast<std::size_t>(got));
+                }
+                if (fd == from_out && result.out_bytes >= options.read_at_most) {
                     close(from_out);
                     from_out = -1;
                 }
@@ -209,7 +220,7 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     }
     if (to_child >= 0)
         close(to_child);
-    result.status = wait_for_child(pid);
+    result.status = wait_for_child(pid, &result.peak_rss_kib);
     return result;
 }
 

@@ -17,6 +17,9 @@ struct run_options {
     bool endless = false;         // the input is sent over and over until the child exits
     std::size_t trickle = 0;      // send the input this many bytes at a time, with pauses
     std::size_t read_at_most = ~std::size_t{0};  // close standard output's pipe after this many bytes
+    std::size_t send_at_most = ~std::size_t{0};  // with `endless`: close the input after this many bytes
+    bool count_output_only = false;  // count standard output's bytes in `out_bytes`, keep none
+    int seconds = 20;                // the child is killed after this long
 };
 
 struct run_result {
@@ -24,6 +27,8 @@ struct run_result {
     std::string err;
     int status = -1;  // the exit status, or 128 + the signal that ended the child
     std::size_t sent = 0;  // input bytes the child accepted
+    std::size_t out_bytes = 0;  // bytes the child wrote to standard output
+    long peak_rss_kib = 0;      // the child's largest resident set
 };
 
 run_result run_program(const std::string& path, std::string_view input, const run_options& options = {});
