@@ -1,0 +1,68 @@
+// Fuzz target: the whole read-test-report loop over memory. For any bytes,
+// the loop ends; it tests exactly the numbers a byte-at-a-time model of the
+// reading rules tests, ends with the same status, and writes the same lines,
+// however the input is split into blocks, and with or without each line
+// written at once.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../loop_model.h"
+#include "split_stream.h"
+
+namespace {
+
+// The numbers the current run has tested.
+std::vector<std::int32_t> tested;
+
+bool record_and_accept_odd(std::int32_t n)
+{
+    tested.push_back(n);
+    return n % 2 != 0;
+}
+
+// A report that fits the quick copy, and one that does not.
+constexpr std::string_view short_report = "L\n";
+constexpr std::string_view long_report = "a report line too long for the quick copy\n";
+
+std::string expected_output(const model_run& model, std::string_view report)
+{
+    std::string line;
+    for (const char c : report)
+        line += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string out;
+    for (const std::int32_t n : model.tested)
+        if (n % 2 != 0)
+            out += line;
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const model_run model = run_model(input);
+    for (const split_plan plan : {split_plan::whole, split_plan::bytes, split_plan::random}) {
+        for (const bool line_at_once : {false, true}) {
+            for (const std::string_view report : {short_report, long_report}) {
+                split_stream split;
+                split.input = input;
+                split.pieces = pieces_for(input, plan);
+                const std::size_t pieces = split.pieces.size();
+                tested.clear();
+                const int status = filter_stream(record_and_accept_odd, report, stream_of(split, line_at_once));
+                require(status == model.status);
+                require(tested == model.tested);
+                require(split.output == expected_output(model, report));
+                // Every test follows a read that took a sign or a digit.
+                require(tested.size() <= size);
+                // No read after the end of input, and none past a piece.
+                require(split.reads <= pieces + 1 + size / 65536);
+                if (line_at_once)
+                    require(split.writes == split.output.size() / (report.size() + 1));
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,112 @@
+// Fuzz target: the number reader by itself, as the loop drives it. For any
+// bytes, every read either consumes input or ends, a block is handed back
+// only when it is used up, and the reads yield the same sequence however the
+// input is split into blocks: the sequence of the byte-at-a-time model.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../loop_model.h"
+#include "scan_number.h"
+#include "split_stream.h"
+#include "text_input.h"
+
+namespace {
+
+// One read that yields a test: a number, or none (a sign with no digit).
+struct read_outcome {
+    bool has_number;
+    std::int32_t value;
+};
+
+struct read_log {
+    std::vector<read_outcome> outcomes;
+    int status = 0;  // 0: the input ended; 1: stuck; 2: the stream failed
+};
+
+read_log reads_of(std::string_view input, split_plan plan)
+{
+    split_stream split;
+    split.input = input;
+    split.pieces = pieces_for(input, plan);
+    const byte_stream stream = stream_of(split);
+    text_input input_block;
+    scan_state scan;
+    std::int32_t value = 1;
+    read_log log;
+    std::size_t consumed_at_last_read = 0;
+    for (;;) {
+        const char* before = input_block.pos;
+        read_result result = scan_number(scan, input_block.pos, input_block.end, value);
+        require(input_block.pos >= before && input_block.pos <= input_block.end);
+        if (result == read_result::need_input) {
+            require(input_block.pos == input_block.end);  // the block is used up
+            const refill_result refilled = refill(input_block, stream);
+            if (refilled == refill_result::data)
+                continue;
+            if (refilled == refill_result::failed) {
+                log.status = 2;
+                return log;
+            }
+            result = scan_at_end(scan, value);
+        }
+        // Bytes consumed in all: whole blocks before this one, and this one so far.
+        const std::size_t consumed = split.consumed - static_cast<std::size_t>(input_block.end - input_block.pos);
+        switch (result) {
+        case read_result::number:
+        case read_result::no_number:
+            // A read that yields a test has taken at least a sign or a digit.
+            require(consumed > consumed_at_last_read);
+            consumed_at_last_read = consumed;
+            log.outcomes.push_back({result == read_result::number, value});
+            require(log.outcomes.size() <= input.size());
+            break;
+        case read_result::end:
+            log.status = 0;
+            return log;
+        case read_result::stuck:
+            log.status = 1;
+            return log;
+        case read_result::need_input:
+            require(false);
+        }
+    }
+}
+
+bool same(const read_log& a, const read_log& b)
+{
+    if (a.status != b.status || a.outcomes.size() != b.outcomes.size())
+        return false;
+    for (std::size_t i = 0; i < a.outcomes.size(); ++i)
+        if (a.outcomes[i].has_number != b.outcomes[i].has_number || a.outcomes[i].value != b.outcomes[i].value)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const read_log whole = reads_of(input, split_plan::whole);
+    require(same(whole, reads_of(input, split_plan::bytes)));
+    require(same(whole, reads_of(input, split_plan::random)));
+
+    // The model tests the current number after every read that yields one,
+    // and stops at the first negative; the reads go on past it, so compare
+    // up to there.
+    const model_run model = run_model(input);
+    std::vector<std::int32_t> tested;
+    std::int32_t current = 1;
+    for (const read_outcome& outcome : whole.outcomes) {
+        if (outcome.has_number)
+            current = outcome.value;
+        tested.push_back(current);
+        if (current < 0)
+            break;
+    }
+    require(tested == model.tested);
+    if (tested.empty() || tested.back() >= 0)
+        require(whole.status == model.status);
+    return 0;
+}
