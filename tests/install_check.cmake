@@ -1,0 +1,38 @@
+# Installs the build tree into a fresh prefix and checks what lands there:
+# exactly the two programs and their two manual pages, and programs that run.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -P install_check.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+    RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+
+file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
+list(SORT installed)
+set(expected bin/perfectfilter bin/primefilter share/man/man1/perfectfilter.1.gz share/man/man1/primefilter.1.gz)
+if(NOT installed STREQUAL expected)
+    message(FATAL_ERROR "installed: ${installed}\nexpected: ${expected}")
+endif()
+
+foreach(page primefilter perfectfilter)
+    execute_process(COMMAND gzip -dc ${PREFIX}/share/man/man1/${page}.1.gz OUTPUT_VARIABLE text)
+    if(NOT text MATCHES "numberfilters ${VERSION}")
+        message(FATAL_ERROR "${page}.1 does not name version ${VERSION}")
+    endif()
+endforeach()
+
+# The installed programs run from there. Their output is compared byte for
+# byte, through a file: an output variable would lose the carriage returns.
+file(WRITE ${PREFIX}/input "1 6 7 28 -1\n")
+foreach(case "primefilter;Prime\r\n" "perfectfilter;Perfect\r\nPerfect\r\nPerfect\r\n")
+    list(GET case 0 program)
+    list(GET case 1 output)
+    execute_process(COMMAND ${PREFIX}/bin/${program} INPUT_FILE ${PREFIX}/input
+        OUTPUT_FILE ${PREFIX}/output RESULT_VARIABLE status)
+    file(READ ${PREFIX}/output got HEX)
+    string(HEX "${output}" expected_bytes)
+    if(NOT status EQUAL 0 OR NOT got STREQUAL expected_bytes)
+        message(FATAL_ERROR "installed ${program}: status ${status}, output bytes ${got}")
+    endif()
+endforeach()
