@@ -10,16 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "splitmix.h"
 
-// splitmix64: a fixed, portable sequence, so the workloads never change.
-std::uint64_t next(std::uint64_t& state)
-{
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-}
+namespace {
 
 void write_workload(const std::string& dir, const char* name, const std::vector<std::uint32_t>& numbers)
 {
@@ -73,12 +66,12 @@ int main(int argc, char** argv)
     std::uint64_t state = 1;
     std::vector<std::uint32_t> w1(1'000'000);
     for (auto& n : w1)
-        n = static_cast<std::uint32_t>(next(state) >> 33);
+        n = static_cast<std::uint32_t>(splitmix_next(state) >> 33);
     write_workload(dir, "w1", w1);
 
     std::vector<std::uint32_t> w2(10'000'000);
     for (auto& n : w2)
-        n = static_cast<std::uint32_t>(((next(state) >> 32) * 1000) >> 32);
+        n = static_cast<std::uint32_t>(((splitmix_next(state) >> 32) * 1000) >> 32);
     write_workload(dir, "w2", w2);
 
     write_workload(dir, "w3", largest_primes(100'000));

@@ -7,17 +7,9 @@
 
 #include "is_perfect.h"
 #include "is_prime.h"
+#include "splitmix.h"
 
 namespace {
-
-// splitmix64, as in make_inputs: the same numbers on every run.
-std::uint64_t next(std::uint64_t& state)
-{
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-}
 
 constexpr std::size_t batch = 4096;
 
@@ -26,7 +18,7 @@ std::array<std::int32_t, batch> random_numbers(std::uint64_t below)
     std::array<std::int32_t, batch> numbers{};
     std::uint64_t state = 7;
     for (auto& n : numbers)
-        n = static_cast<std::int32_t>(((next(state) >> 32) * below) >> 32);
+        n = static_cast<std::int32_t>(((splitmix_next(state) >> 32) * below) >> 32);
     return numbers;
 }
 

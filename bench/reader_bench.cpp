@@ -7,16 +7,9 @@
 #include <string>
 
 #include "byte_stream.h"
+#include "splitmix.h"
 
 namespace {
-
-std::uint64_t next(std::uint64_t& state)
-{
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-}
 
 // 10^6 numbers uniform in [0, 1000), one per line, then -1.
 std::string w2_text()
@@ -24,7 +17,7 @@ std::string w2_text()
     std::string text;
     std::uint64_t state = 1;
     for (int i = 0; i < 1'000'000; ++i)
-        text += std::to_string(((next(state) >> 32) * 1000) >> 32) + '\n';
+        text += std::to_string(((splitmix_next(state) >> 32) * 1000) >> 32) + '\n';
     return text + "-1\n";
 }
 
