@@ -16,8 +16,9 @@ int finish(text_output& output, const byte_stream& stream, int status)
 
 // The quick run: plain numbers, as long as they come, with the read and
 // write positions held in registers. Such numbers have no sign, so none of
-// them ends the run. Returns false if a write failed.
-bool quick_run(text_input& input, text_output& output, const byte_stream& stream, number_test test,
+// them ends the run. Returns false if a write failed. Kept out of line, so
+// that its registers are its own and not shared with the general read.
+[[gnu::noinline]] bool quick_run(text_input& input, text_output& output, const byte_stream& stream, number_test test,
                const ready_line& line, std::int32_t& current)
 {
     const char* pos = input.pos;

@@ -1,7 +1,6 @@
 // Reading one decimal integer out of text that arrives in blocks.
 #include "scan_number.h"
 
-
 namespace {
 
 constexpr unsigned digit_of(char c)

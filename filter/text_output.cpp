@@ -10,7 +10,7 @@ bool flush(text_output& output, const byte_stream& stream)
     return stream.write(stream.context, output.buffer, size);
 }
 
-bool put_text_in_parts(text_output& output, const byte_stream& stream, std::string_view text)
+bool put_text(text_output& output, const byte_stream& stream, std::string_view text)
 {
     for (const char c : text) {
         if (output_buffer_size - output.used < 2 && !flush(output, stream))

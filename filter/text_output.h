@@ -18,25 +18,10 @@ struct text_output {
 // held means nothing is written, so this cannot fail then.
 bool flush(text_output& output, const byte_stream& stream);
 
-// put_text for a text that may not fit in the room left.
-bool put_text_in_parts(text_output& output, const byte_stream& stream, std::string_view text);
-
 // Appends `text`, each '\n' in it as "\r\n"; writes the buffer out when it is
 // full, and at once when the stream wants every line at once. Returns false
 // if a write failed.
-inline bool put_text(text_output& output, const byte_stream& stream, std::string_view text)
-{
-    if (output_buffer_size - output.used < 2 * text.size())
-        return put_text_in_parts(output, stream, text);
-    char* out = output.buffer + output.used;
-    for (const char c : text) {
-        if (c == '\n')
-            *out++ = '\r';
-        *out++ = c;
-    }
-    output.used = static_cast<std::size_t>(out - output.buffer);
-    return !stream.line_at_once || flush(output, stream);
-}
+bool put_text(text_output& output, const byte_stream& stream, std::string_view text);
 
 // A report line made ready once: its text with each '\n' as "\r\n", in room
 // of a fixed size so that it can always be copied whole in one move. `size`
