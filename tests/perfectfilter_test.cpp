@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "e2e_case.h"
 #include "run_program.h"
 
 namespace {
@@ -12,17 +13,8 @@ const std::string program = PERFECTFILTER_PATH;
 
 std::string perfects(int count)
 {
-    std::string lines;
-    for (int i = 0; i < count; ++i)
-        lines += "Perfect\r\n";
-    return lines;
+    return report_lines("Perfect", count);
 }
-
-struct e2e_case {
-    std::string input;
-    std::string output;
-    int status;
-};
 
 const e2e_case e2e_cases[] = {
     {"1 6 28 496 8128 -1", perfects(5), 0},
@@ -42,11 +34,7 @@ class perfectfilter_run : public testing::TestWithParam<e2e_case> {};
 
 TEST_P(perfectfilter_run, writes_exact_bytes_and_status)
 {
-    const e2e_case& c = GetParam();
-    const run_result r = run_program(program, c.input);
-    EXPECT_EQ(r.out, c.output);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, c.status);
+    expect_run(program, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(inputs, perfectfilter_run, testing::ValuesIn(e2e_cases));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "e2e_case.h"
 #include "run_program.h"
 
 namespace {
@@ -15,17 +16,8 @@ const std::string program = PRIMEFILTER_PATH;
 
 std::string primes(int count)
 {
-    std::string lines;
-    for (int i = 0; i < count; ++i)
-        lines += "Prime\r\n";
-    return lines;
+    return report_lines("Prime", count);
 }
-
-struct e2e_case {
-    std::string input;
-    std::string output;
-    int status;
-};
 
 const e2e_case e2e_cases[] = {
     {"2 3 4 5 -1", primes(3), 0},
@@ -59,11 +51,7 @@ class primefilter_run : public testing::TestWithParam<e2e_case> {};
 
 TEST_P(primefilter_run, writes_exact_bytes_and_status)
 {
-    const e2e_case& c = GetParam();
-    const run_result r = run_program(program, c.input);
-    EXPECT_EQ(r.out, c.output);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, c.status);
+    expect_run(program, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(inputs, primefilter_run, testing::ValuesIn(e2e_cases));

@@ -1,0 +1,33 @@
+// One end-to-end case for a built program: its input and the exact standard
+// output and exit status it must give, with nothing on standard error.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "run_program.h"
+
+struct e2e_case {
+    std::string input;
+    std::string output;
+    int status;
+};
+
+// `count` report lines as the programs write them: the text, then CR LF.
+inline std::string report_lines(std::string_view text, int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        (lines += text) += "\r\n";
+    return lines;
+}
+
+inline void expect_run(const std::string& program, const e2e_case& c)
+{
+    const run_result r = run_program(program, c.input);
+    EXPECT_EQ(r.out, c.output) << c.input;
+    EXPECT_EQ(r.err, "") << c.input;
+    EXPECT_EQ(r.status, c.status) << c.input;
+}
