@@ -1,10 +1,8 @@
 // The read-test-report loop over any byte stream.
 #include <cstring>
 
-#include "byte_stream.h"
+#include "filter_stream.h"
 #include "scan_number.h"
-#include "text_input.h"
-#include "text_output.h"
 
 namespace {
 
@@ -25,11 +23,14 @@ int finish(text_output& output, const byte_stream& stream, int status)
     // The quick look needs eight bytes: it goes on while pos < stop.
     const char* const stop = input.end - pos >= 8 ? input.end - 7 : pos;
     char* out = output.buffer + output.used;
-    char* const last = output.buffer + output_buffer_size - ready_line_room;  // room for one more line
+    // Past this, fewer than ready_line_room bytes are free: the buffer's
+    // invariant then needs it written out.
+    char* const last = output.buffer + (output.buffer_size - ready_line_room);
     std::int32_t n = current;
     while (pos < stop && quick_number(pos, n)) {
-        // The line is copied whatever the answer and only the fill depends
-        // on it, so answers that come in no pattern cost no mispredicted
+        // The line is copied whatever the answer, its whole room, which the
+        // buffer's invariant keeps free; only the fill depends on the
+        // answer, so answers that come in no pattern cost no mispredicted
         // branch.
         std::memcpy(out, line.text, ready_line_room);
         out += line.size * test(n);
@@ -48,10 +49,9 @@ int finish(text_output& output, const byte_stream& stream, int status)
 
 }  // namespace
 
-int filter_stream(number_test test, std::string_view report, const byte_stream& stream)
+int filter_loop(number_test test, std::string_view report, const byte_stream& stream, text_input& input,
+                text_output& output)
 {
-    text_input input;
-    text_output output;
     scan_state scan;
     std::int32_t current = 1;  // a failed first read tests this starting value
     const ready_line line = make_ready_line(report);

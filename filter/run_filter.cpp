@@ -1,7 +1,7 @@
 // The loop on the process's own standard input and standard output.
 #include <unistd.h>
 
-#include "byte_stream.h"
+#include "filter_stream.h"
 #include "descriptors.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Standard input read as text in fixed blocks.
+// Standard input read as text in blocks.
 #include "text_input.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ char* drop_carriage_returns(char* first, char* last)
 refill_result refill(text_input& input, const byte_stream& stream)
 {
     while (!input.ended) {
-        const std::ptrdiff_t got = stream.read(stream.context, input.block, input_block_size);
+        const std::ptrdiff_t got = stream.read(stream.context, input.block, input.block_size);
         if (got < 0)
             return refill_result::failed;
         if (got == 0) {

@@ -1,15 +1,17 @@
-// Standard input read as text in fixed blocks: every carriage return is
-// dropped, and a Ctrl-Z byte ends the input.
+// Standard input read as text in blocks: every carriage return is dropped,
+// and a Ctrl-Z byte ends the input.
 #pragma once
 
 #include <cstddef>
 
 #include "byte_stream.h"
 
+// The block size of the programs.
 inline constexpr std::size_t input_block_size = 64 * 1024;
 
 struct text_input {
-    char block[input_block_size];
+    char* block;             // room for block_size bytes, owned by the loop
+    std::size_t block_size;  // at least 1
     const char* pos = block;  // the next byte to scan
     const char* end = block;  // one past the last byte of the block
     bool ended = false;       // no more bytes will come: end of input or a Ctrl-Z

@@ -1,4 +1,4 @@
-// Standard output written as text, through a fixed buffer.
+// Standard output written as text, through a buffer.
 #include "text_output.h"
 
 bool flush(text_output& output, const byte_stream& stream)
@@ -13,13 +13,13 @@ bool flush(text_output& output, const byte_stream& stream)
 bool put_text(text_output& output, const byte_stream& stream, std::string_view text)
 {
     for (const char c : text) {
-        if (output_buffer_size - output.used < 2 && !flush(output, stream))
+        if (output.buffer_size - output.used < 2 && !flush(output, stream))
             return false;
         if (c == '\n')
             output.buffer[output.used++] = '\r';
         output.buffer[output.used++] = c;
     }
-    return !stream.line_at_once || flush(output, stream);
+    return stream.line_at_once ? flush(output, stream) : keep_room(output, stream);
 }
 
 ready_line make_ready_line(std::string_view text)

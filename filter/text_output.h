@@ -1,5 +1,5 @@
-// Standard output written as text: report lines gather in a fixed buffer,
-// with each line end written as a carriage return and line feed.
+// Standard output written as text: report lines gather in a buffer, with
+// each line end written as a carriage return and line feed.
 #pragma once
 
 #include <cstddef>
@@ -7,21 +7,8 @@
 
 #include "byte_stream.h"
 
+// The buffer size of the programs.
 inline constexpr std::size_t output_buffer_size = 64 * 1024;
-
-struct text_output {
-    char buffer[output_buffer_size];
-    std::size_t used = 0;
-};
-
-// Writes out everything held; returns false if the write failed. Nothing
-// held means nothing is written, so this cannot fail then.
-bool flush(text_output& output, const byte_stream& stream);
-
-// Appends `text`, each '\n' in it as "\r\n"; writes the buffer out when it is
-// full, and at once when the stream wants every line at once. Returns false
-// if a write failed.
-bool put_text(text_output& output, const byte_stream& stream, std::string_view text);
 
 // A report line made ready once: its text with each '\n' as "\r\n", in room
 // of a fixed size so that it can always be copied whole in one move. `size`
@@ -34,3 +21,30 @@ struct ready_line {
 };
 
 ready_line make_ready_line(std::string_view text);
+
+// The buffer keeps one invariant: after every write into it, at least
+// ready_line_room bytes are free. A writer that leaves less free writes the
+// buffer out before it returns. So the quick run can always copy a whole
+// ready line, its full room, with no check first.
+struct text_output {
+    char* buffer;             // room for buffer_size bytes, owned by the loop
+    std::size_t buffer_size;  // at least ready_line_room
+    std::size_t used = 0;
+};
+
+// Writes out everything held; returns false if the write failed. Nothing
+// held means nothing is written, so this cannot fail then.
+bool flush(text_output& output, const byte_stream& stream);
+
+// Keeps the invariant after a write: writes the buffer out if fewer than
+// ready_line_room bytes are free. Returns false if that write failed.
+inline bool keep_room(text_output& output, const byte_stream& stream)
+{
+    return output.buffer_size - output.used >= ready_line_room || flush(output, stream);
+}
+
+// Appends `text`, each '\n' in it as "\r\n"; a text longer than the buffer
+// goes out in parts. Writes the buffer out at once when the stream wants
+// every line at once, and otherwise as the invariant needs. Returns false if
+// a write failed.
+bool put_text(text_output& output, const byte_stream& stream, std::string_view text);

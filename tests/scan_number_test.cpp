@@ -16,7 +16,8 @@ std::string reads_of(std::string_view text, std::size_t block)
 {
     memory_stream memory{text, block};
     const byte_stream stream = stream_of(memory);
-    text_input input;
+    static char storage[input_block_size];
+    text_input input{storage, sizeof storage};
     scan_state scan;
     std::int32_t value = 1;
     std::string seen;
@@ -133,7 +134,8 @@ TEST(reads, report_a_read_error)
 {
     memory_stream memory{"7 8", 0, true};
     const byte_stream stream = stream_of(memory);
-    text_input input;
+    char block[16];
+    text_input input{block, sizeof block};
     EXPECT_EQ(refill(input, stream), refill_result::data);
     input.pos = input.end;
     EXPECT_EQ(refill(input, stream), refill_result::failed);

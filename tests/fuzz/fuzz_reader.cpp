@@ -30,7 +30,8 @@ read_log reads_of(std::string_view input, split_plan plan)
     split.input = input;
     split.pieces = pieces_for(input, plan);
     const byte_stream stream = stream_of(split);
-    text_input input_block;
+    static char block[input_block_size];
+    text_input input_block{block, sizeof block};
     scan_state scan;
     std::int32_t value = 1;
     read_log log;
