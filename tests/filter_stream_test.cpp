@@ -1,13 +1,16 @@
 // The loop itself, over memory: what is tested, what is written and when,
-// and the exit status of every way a run can end.
+// and the exit status of every way a run can end, with the programs' block
+// and buffer sizes and with tiny ones that put every edge in reach.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "filter_stream.h"
 #include "loop_model.h"
+#include "loop_sizes.h"
 #include "memory_stream.h"
 
 namespace {
@@ -54,14 +57,16 @@ class loop : public testing::TestWithParam<loop_case> {};
 TEST_P(loop, writes_and_ends_as_expected)
 {
     const loop_case& c = GetParam();
-    for (std::size_t block : {0, 1}) {
-        memory_stream memory{c.input, block};
-        EXPECT_EQ(filter_stream(c.test, "L\n", stream_of(memory)), c.status) << c.input;
-        EXPECT_EQ(memory.output, c.output) << c.input;
+    for (const loop_sizes& sizes : all_loop_sizes) {
+        for (std::size_t block : {0, 1}) {
+            memory_stream memory{c.input, block};
+            EXPECT_EQ(sizes.run(c.test, "L\n", stream_of(memory)), c.status) << c.input << ", " << sizes.name;
+            EXPECT_EQ(memory.output, c.output) << c.input << ", " << sizes.name;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(runs, loop, testing::ValuesIn(loop_cases));
+INSTANTIATE_TEST_SUITE_P(runs, loop, testing::ValuesIn(loop_cases), name_by_input{});
 
 TEST(loop, ends_with_status_1_on_a_read_error_after_writing_what_it_had)
 {
@@ -87,6 +92,57 @@ TEST(loop, fails_on_a_final_write_that_fails)
     memory.write_capacity = 2;
     EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(memory)), 1);
 }
+
+// Every place where the loop writes, each made to fail: the status is 1,
+// and what went out before is whole.
+struct write_failure_case {
+    const char* name;
+    std::string input;
+    loop_function run;
+    std::string_view report;
+    bool line_at_once;
+    std::size_t capacity;  // the bytes that can be written before a write fails
+    std::string output;    // what was written by then
+};
+
+std::string repeated(std::string_view text, int count)
+{
+    std::string all;
+    for (int i = 0; i < count; ++i)
+        all += text;
+    return all;
+}
+
+constexpr auto tiny_buffer = filter_stream<input_block_size, ready_line_room>;
+
+const write_failure_case write_failure_cases[] = {
+    // Plain numbers go through the quick run, which writes when the buffer is full.
+    {"quick_run", repeated(" 7", 100) + " -1", tiny_buffer, "L\n", false, 0, ""},
+    {"quick_run_after_a_write", repeated(" 7", 100) + " -1", tiny_buffer, "L\n", false, 3, "L\r\n"},
+    // Signed numbers go through the general path and its writes.
+    {"general_path", repeated("+7 ", 100) + "-1", tiny_buffer, "L\n", false, 0, ""},
+    {"general_path_within_a_long_line", "+7 -1", tiny_buffer, "a report longer than the buffer\n", false, 0, ""},
+    {"general_path_line_at_once", "+7 -1", filter_stream<>, "L\n", true, 0, ""},
+    {"quick_run_line_at_once", " 7 7 -1", filter_stream<>, "L\n", true, 3, "L\r\n"},
+    // The last write, after a negative number and at the end of input.
+    {"last_write_after_a_negative_number", "7 -1", filter_stream<>, "L\n", false, 0, ""},
+    {"last_write_at_the_end_of_input", "7 7", filter_stream<>, "L\n", false, 0, ""},
+    {"last_write_at_a_ctrl_z", "7\x1a", filter_stream<>, "L\n", false, 0, ""},
+};
+
+class write_failure : public testing::TestWithParam<write_failure_case> {};
+
+TEST_P(write_failure, ends_the_run_with_status_1)
+{
+    const write_failure_case& c = GetParam();
+    memory_stream memory{c.input};
+    memory.write_capacity = c.capacity;
+    EXPECT_EQ(c.run(accept_seven, c.report, stream_of(memory, c.line_at_once)), 1);
+    EXPECT_EQ(memory.output, c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(paths, write_failure, testing::ValuesIn(write_failure_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(loop, needs_no_working_output_when_nothing_is_written)
 {
@@ -164,21 +220,64 @@ std::string random_text(std::mt19937& random)
     return text;
 }
 
+// Runs the loop over `text` and checks it against the model: the same
+// numbers tested, the same status, and a line for each odd one.
+void expect_as_model(std::string_view text, const loop_sizes& sizes, std::size_t block, std::string_view report = "L\n")
+{
+    const model_run expected = run_model(text);
+    std::string line;
+    for (const char c : report)
+        line += c == '\n' ? "\r\n" : std::string(1, c);
+    std::string lines;
+    for (const std::int32_t n : expected.tested)
+        lines += n % 2 != 0 ? line : "";
+    tested_numbers.clear();
+    memory_stream memory{text, block};
+    const int status = sizes.run(record_and_accept_odd, report, stream_of(memory));
+    const auto where = [&] { return testing::Message() << sizes.name << ", reads of " << block << ": " << testing::PrintToString(std::string(text)); };
+    ASSERT_EQ(status, expected.status) << where();
+    ASSERT_EQ(tested_numbers, expected.tested) << where();
+    ASSERT_EQ(memory.output, lines) << where();
+}
+
 TEST(loop, tests_the_same_numbers_as_a_byte_at_a_time_model)
 {
     std::mt19937 random(7);
     for (int round = 0; round < 3000; ++round) {
         const std::string text = random_text(random);
-        const model_run expected = run_model(text);
-        std::string lines;
-        for (const std::int32_t n : expected.tested)
-            lines += n % 2 != 0 ? "L\r\n" : "";
-        for (const std::size_t block : {std::size_t{0}, std::size_t{1} + round % 37}) {
-            tested_numbers.clear();
-            memory_stream memory{text, block};
-            ASSERT_EQ(filter_stream(record_and_accept_odd, "L\n", stream_of(memory)), expected.status) << text;
-            ASSERT_EQ(tested_numbers, expected.tested) << text;
-            ASSERT_EQ(memory.output, lines) << text;
+        for (const loop_sizes& sizes : all_loop_sizes)
+            for (const std::size_t block : {std::size_t{0}, std::size_t{1} + round % 37})
+                ASSERT_NO_FATAL_FAILURE(expect_as_model(text, sizes, block));
+    }
+}
+
+TEST(loop, fills_its_buffer_past_the_edge_like_the_model)
+{
+    // Reports from the general path (signs) leave the buffer short of full
+    // at every offset before a plain number takes the quick run.
+    for (int signs = 0; signs < 40; ++signs) {
+        for (int numbers = 1; numbers < 12; ++numbers) {
+            const std::string text = repeated("+7 ", signs) + repeated(" 7", numbers) + repeated("-", signs) + " 7 -1";
+            for (const loop_sizes& sizes : all_loop_sizes)
+                for (const std::string_view report : {"L\n", "Prime\n", "Perfect\n", "fourteen bytes\n"})
+                    ASSERT_NO_FATAL_FAILURE(expect_as_model(text, sizes, 0, report));
+        }
+    }
+}
+
+TEST(loop, reads_every_byte_value_like_the_model_wherever_it_stands)
+{
+    // Each byte at the start of a read, after a sign, and straight after
+    // digits, where the quick run, the block scan and the byte-at-a-time
+    // path read it; the spaces at the end give the quick paths their room.
+    const char* const contexts[][2] = {
+        {" 1 ", "2 3 -1"}, {" 1 +", "2 3 -1"}, {" 1 -", "2 3 -1"}, {" 1 12", "3 5 -1"}, {" 1 +12", "3 5 -1"},
+    };
+    for (int byte = 0; byte < 256; ++byte) {
+        for (const auto& context : contexts) {
+            const std::string text = context[0] + std::string(1, static_cast<char>(byte)) + context[1] + "         ";
+            for (const loop_sizes& sizes : all_loop_sizes)
+                ASSERT_NO_FATAL_FAILURE(expect_as_model(text, sizes, 0));
         }
     }
 }

@@ -1,0 +1,26 @@
+// The loop built with several input block and output buffer sizes, for the
+// tests and fuzzers: the programs' own, one byte at a time with the smallest
+// buffer a ready line fits in, the smallest blocks the quick paths run in
+// (eight bytes for the quick run, nine for the block scan), and a few odd
+// sizes, so that short inputs cross block and buffer edges at every offset.
+#pragma once
+
+#include <string_view>
+
+#include "filter_stream.h"
+
+using loop_function = int (*)(number_test test, std::string_view report, const byte_stream& stream);
+
+struct loop_sizes {
+    const char* name;
+    loop_function run;
+};
+
+inline constexpr loop_sizes all_loop_sizes[] = {
+    {"programs", filter_stream<input_block_size, output_buffer_size>},
+    {"block_1_buffer_16", filter_stream<1, ready_line_room>},
+    {"block_8_buffer_17", filter_stream<8, ready_line_room + 1>},
+    {"block_9_buffer_16", filter_stream<9, ready_line_room>},
+    {"block_13_buffer_23", filter_stream<13, 23>},
+    {"block_31_buffer_37", filter_stream<31, 37>},
+};
