@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "case_name.h"
 #include "run_program.h"
 
 struct e2e_case {

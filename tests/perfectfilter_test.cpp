@@ -37,7 +37,7 @@ TEST_P(perfectfilter_run, writes_exact_bytes_and_status)
     expect_run(program, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(inputs, perfectfilter_run, testing::ValuesIn(e2e_cases));
+INSTANTIATE_TEST_SUITE_P(inputs, perfectfilter_run, testing::ValuesIn(e2e_cases), name_by_input{});
 
 TEST(perfectfilter, fails_on_a_full_output)
 {

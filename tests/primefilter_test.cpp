@@ -54,7 +54,7 @@ TEST_P(primefilter_run, writes_exact_bytes_and_status)
     expect_run(program, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(inputs, primefilter_run, testing::ValuesIn(e2e_cases));
+INSTANTIATE_TEST_SUITE_P(inputs, primefilter_run, testing::ValuesIn(e2e_cases), name_by_input{});
 
 TEST(primefilter, reports_the_168_primes_below_1000)
 {

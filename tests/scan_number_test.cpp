@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "case_name.h"
 #include "memory_stream.h"
 #include "scan_number.h"
 #include "text_input.h"
@@ -120,7 +121,7 @@ TEST_P(reads, yield_the_same_whatever_the_blocks)
     EXPECT_EQ(reads_of(c.input, 3), c.reads) << "three bytes per block";
 }
 
-INSTANTIATE_TEST_SUITE_P(rules, reads, testing::ValuesIn(read_cases));
+INSTANTIATE_TEST_SUITE_P(rules, reads, testing::ValuesIn(read_cases), name_by_input{});
 
 TEST(reads, carry_a_number_across_full_blocks)
 {
