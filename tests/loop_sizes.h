@@ -14,13 +14,21 @@ using loop_function = int (*)(number_test test, std::string_view report, const b
 struct loop_sizes {
     const char* name;
     loop_function run;
+    std::size_t block;   // the input block size `run` was built with
+    std::size_t buffer;  // and its output buffer size
 };
 
+template <std::size_t block, std::size_t buffer>
+constexpr loop_sizes sizes_named(const char* name)
+{
+    return {name, filter_stream<block, buffer>, block, buffer};
+}
+
 inline constexpr loop_sizes all_loop_sizes[] = {
-    {"programs", filter_stream<input_block_size, output_buffer_size>},
-    {"block_1_buffer_16", filter_stream<1, ready_line_room>},
-    {"block_8_buffer_17", filter_stream<8, ready_line_room + 1>},
-    {"block_9_buffer_16", filter_stream<9, ready_line_room>},
-    {"block_13_buffer_23", filter_stream<13, 23>},
-    {"block_31_buffer_37", filter_stream<31, 37>},
+    sizes_named<input_block_size, output_buffer_size>("programs"),
+    sizes_named<1, ready_line_room>("block_1_buffer_16"),
+    sizes_named<8, ready_line_room + 1>("block_8_buffer_17"),
+    sizes_named<9, ready_line_room>("block_9_buffer_16"),
+    sizes_named<13, 23>("block_13_buffer_23"),
+    sizes_named<31, 37>("block_31_buffer_37"),
 };

@@ -1,13 +1,14 @@
 // Fuzz target: the whole read-test-report loop over memory. For any bytes,
 // the loop ends; it tests exactly the numbers a byte-at-a-time model of the
 // reading rules tests, ends with the same status, and writes the same lines,
-// however the input is split into blocks, and with or without each line
-// written at once.
+// however the input is split into reads, with or without each line written
+// at once, and with the programs' block and buffer sizes as with tiny ones.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "../loop_model.h"
+#include "../loop_sizes.h"
 #include "split_stream.h"
 
 namespace {
@@ -43,24 +44,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const model_run model = run_model(input);
-    for (const split_plan plan : {split_plan::whole, split_plan::bytes, split_plan::random}) {
-        for (const bool line_at_once : {false, true}) {
-            for (const std::string_view report : {short_report, long_report}) {
-                split_stream split;
-                split.input = input;
-                split.pieces = pieces_for(input, plan);
-                const std::size_t pieces = split.pieces.size();
-                tested.clear();
-                const int status = filter_stream(record_and_accept_odd, report, stream_of(split, line_at_once));
-                require(status == model.status);
-                require(tested == model.tested);
-                require(split.output == expected_output(model, report));
-                // Every test follows a read that took a sign or a digit.
-                require(tested.size() <= size);
-                // No read after the end of input, and none past a piece.
-                require(split.reads <= pieces + 1 + size / 65536);
-                if (line_at_once)
-                    require(split.writes == split.output.size() / (report.size() + 1));
+    for (const loop_sizes& sizes : all_loop_sizes) {
+        for (const split_plan plan : {split_plan::whole, split_plan::bytes, split_plan::random}) {
+            for (const bool line_at_once : {false, true}) {
+                for (const std::string_view report : {short_report, long_report}) {
+                    split_stream split;
+                    split.input = input;
+                    split.pieces = pieces_for(input, plan);
+                    const std::size_t pieces = split.pieces.size();
+                    tested.clear();
+                    const int status = sizes.run(record_and_accept_odd, report, stream_of(split, line_at_once));
+                    require(status == model.status);
+                    require(tested == model.tested);
+                    require(split.output == expected_output(model, report));
+                    // Every test follows a read that took a sign or a digit.
+                    require(tested.size() <= size);
+                    // No read after the end of input, and none past a piece
+                    // but where a piece is larger than the block.
+                    require(split.reads <= pieces + 1 + size / sizes.block);
+                    // At once: a write for each line, or more for a line
+                    // longer than the buffer.
+                    const std::size_t lines = split.output.size() / (report.size() + 1);
+                    if (line_at_once && report.size() + 1 <= sizes.buffer)
+                        require(split.writes == lines);
+                    if (line_at_once)
+                        require(split.writes >= lines);
+                }
             }
         }
     }

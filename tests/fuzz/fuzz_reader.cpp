@@ -1,7 +1,8 @@
 // Fuzz target: the number reader by itself, as the loop drives it. For any
 // bytes, every read either consumes input or ends, a block is handed back
 // only when it is used up, and the reads yield the same sequence however the
-// input is split into blocks: the sequence of the byte-at-a-time model.
+// input is split into reads and whatever the block size: the sequence of the
+// byte-at-a-time model.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,14 +25,19 @@ struct read_log {
     int status = 0;  // 0: the input ended; 1: stuck; 2: the stream failed
 };
 
-read_log reads_of(std::string_view input, split_plan plan)
+// The block sizes the reader is tried with: the programs', one byte, the
+// smallest the block scan runs in, and odd ones.
+constexpr std::size_t block_sizes[] = {input_block_size, 1, 8, 9, 13};
+
+read_log reads_of(std::string_view input, split_plan plan, std::size_t block_size)
 {
     split_stream split;
     split.input = input;
     split.pieces = pieces_for(input, plan);
     const byte_stream stream = stream_of(split);
-    static char block[input_block_size];
-    text_input input_block{block, sizeof block};
+    // Exactly the block's size, so that the sanitizer sees a look past it.
+    std::vector<char> block(block_size);
+    text_input input_block{block.data(), block_size};
     scan_state scan;
     std::int32_t value = 1;
     read_log log;
@@ -89,9 +95,11 @@ bool same(const read_log& a, const read_log& b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const read_log whole = reads_of(input, split_plan::whole);
-    require(same(whole, reads_of(input, split_plan::bytes)));
-    require(same(whole, reads_of(input, split_plan::random)));
+    const read_log whole = reads_of(input, split_plan::whole, input_block_size);
+    for (const std::size_t block_size : block_sizes) {
+        for (const split_plan plan : {split_plan::whole, split_plan::bytes, split_plan::random})
+            require(same(whole, reads_of(input, plan, block_size)));
+    }
 
     // The model tests the current number after every read that yields one,
     // and stops at the first negative; the reads go on past it, so compare
