@@ -1,7 +1,8 @@
 // The vector paths of the number tests against their portable twins, which
 // use plain integer division: the small-number checks over their whole
 // domains, and the wheel over dense and hand-picked cases in both of its
-// precisions.
+// precisions. Where the build or the processor has no vector path, there is
+// nothing to compare and the tests say so.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,12 +17,18 @@ namespace {
 
 TEST(vector_paths, small_prime_check_agrees_with_division_over_its_domain)
 {
+#ifndef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
+    GTEST_SKIP() << "this build checks small primes by division only";
+#endif
     for (std::uint32_t n = 2; n < small_prime_limit; ++n)
         ASSERT_EQ(is_small_prime(n), !has_small_divisor(n)) << n;
 }
 
 TEST(vector_paths, small_divisor_sum_agrees_with_division_over_its_domain)
 {
+#ifndef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
+    GTEST_SKIP() << "this build sums small divisors by division only";
+#endif
     for (std::uint32_t n = 2; n < small_divisor_sum_limit; ++n)
         ASSERT_EQ(small_divisor_sum(n), small_divisor_sum_portable(n)) << n;
 }
@@ -29,20 +36,30 @@ TEST(vector_paths, small_divisor_sum_agrees_with_division_over_its_domain)
 // The turns a number below 2^31 can need: candidates up to 46340.
 constexpr std::uint32_t all_turns = turns_through(46340);
 
+// The wheel's vector path is taken only where the processor has it.
+class wheel_vectors : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (processor_wheel_path() == wheel_path::portable)
+            GTEST_SKIP() << "this build or processor scans the wheel by division only";
+    }
+};
+
 void expect_same_divisor(std::uint32_t n, std::uint32_t first, std::uint32_t end)
 {
     ASSERT_EQ(wheel_divisor(n, first, end), wheel_divisor_portable(n, first, end))
         << "n = " << n << ", turns [" << first << ", " << end << ")";
 }
 
-TEST(vector_paths, wheel_agrees_at_the_top_of_the_range)
+TEST_F(wheel_vectors, agrees_at_the_top_of_the_range)
 {
     // The largest numbers leave single precision the least room.
     for (std::uint32_t n = (1u << 31) - 20000; n < (1u << 31); ++n)
         expect_same_divisor(n, 0, all_turns);
 }
 
-TEST(vector_paths, wheel_agrees_on_multiples_of_every_candidate)
+TEST_F(wheel_vectors, agrees_on_multiples_of_every_candidate)
 {
     // d * k for every candidate d, with k the largest, the smallest above 1,
     // and one in between: each hit must be found, in its own lane and
@@ -57,7 +74,7 @@ TEST(vector_paths, wheel_agrees_on_multiples_of_every_candidate)
     }
 }
 
-TEST(vector_paths, wheel_agrees_on_random_numbers_and_stretches_of_turns)
+TEST_F(wheel_vectors, agrees_on_random_numbers_and_stretches_of_turns)
 {
     std::mt19937 random(2026);
     std::uniform_int_distribution<std::uint32_t> number(0, (1u << 31) - 1);
