@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "case_name.h"
+#include "filter.h"
+#include "loop_model.h"
 #include "run_program.h"
 
 struct e2e_case {
@@ -16,13 +18,30 @@ struct e2e_case {
     int status;
 };
 
+inline std::string repeated(std::string_view text, int count)
+{
+    std::string all;
+    for (int i = 0; i < count; ++i)
+        all += text;
+    return all;
+}
+
 // `count` report lines as the programs write them: the text, then CR LF.
 inline std::string report_lines(std::string_view text, int count)
 {
-    std::string lines;
-    for (int i = 0; i < count; ++i)
-        (lines += text) += "\r\n";
-    return lines;
+    return repeated(std::string(text) + "\r\n", count);
+}
+
+// The case the loop model gives for `input`: a report line for each number
+// it tests that `test` accepts, and its status.
+inline e2e_case model_case(std::string input, number_test test, std::string_view text)
+{
+    const model_run model = run_model(input);
+    std::string output;
+    for (const std::int32_t n : model.tested)
+        if (test(n))
+            output += report_lines(text, 1);
+    return {std::move(input), std::move(output), model.status};
 }
 
 inline void expect_run(const std::string& program, const e2e_case& c)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "e2e_case.h"
+#include "is_perfect.h"
 #include "run_program.h"
 
 namespace {
@@ -38,6 +39,13 @@ TEST_P(perfectfilter_run, writes_exact_bytes_and_status)
 }
 
 INSTANTIATE_TEST_SUITE_P(inputs, perfectfilter_run, testing::ValuesIn(e2e_cases), name_by_input{});
+
+TEST(perfectfilter, writes_what_the_loop_model_gives_across_its_output_buffer)
+{
+    // Lines from the general path leave the buffer a few bytes short of
+    // full, then the quick run takes over.
+    expect_run(program, model_case(repeated("+6 ", 7281) + "6 28 496 -1\n", is_perfect, "Perfect"));
+}
 
 TEST(perfectfilter, fails_on_a_full_output)
 {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e_case.h"
+#include "is_prime.h"
 #include "run_program.h"
 
 namespace {
@@ -56,6 +57,20 @@ TEST_P(primefilter_run, writes_exact_bytes_and_status)
 
 INSTANTIATE_TEST_SUITE_P(inputs, primefilter_run, testing::ValuesIn(e2e_cases), name_by_input{});
 
+TEST(primefilter, writes_what_the_loop_model_gives_across_its_output_buffer)
+{
+    const std::string inputs[] = {
+        // Lines from the general path (a sign with no digit) leave the
+        // buffer a few bytes short of full, then the quick run takes over.
+        "7" + std::string(9361, '-') + " 7 -1" + std::string(10, ' ') + "\n",
+        repeated("+7 ", 9362) + "7 -1\n",
+        // More lines than the buffer holds, all from the quick run.
+        repeated("7\n", 30000),
+    };
+    for (const std::string& input : inputs)
+        expect_run(program, model_case(input, is_prime, "Prime"));
+}
+
 TEST(primefilter, reports_the_168_primes_below_1000)
 {
     std::string input;
@@ -97,6 +112,34 @@ TEST(primefilter, answers_each_number_before_the_next_is_sent)
     send(child, "\n-1\n");
     EXPECT_EQ(receive(child, 7, 10000), "Prime\r\n");
     EXPECT_EQ(finish_coprocess(child), 0);
+}
+
+TEST(primefilter, waits_on_a_full_non_blocking_output)
+{
+    run_options options;
+    options.output = output_kind::full_nonblocking_pipe;
+    for (const int lines : {1, 30000}) {
+        const run_result r = run_program(program, repeated("7\n", lines), options);
+        EXPECT_EQ(r.out, primes(lines));
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+TEST(primefilter, writes_up_to_its_output_file_size_limit_and_then_fails)
+{
+    const std::string all = primes(30000);
+    run_options options;
+    options.output = output_kind::limited_file;
+    // The limit cuts a write short: the bytes before it go out, then the
+    // next write fails. A limit the output just fits in is no failure.
+    for (const std::size_t limit : {std::size_t{100000}, all.size() - 1, all.size()}) {
+        options.file_size_limit = limit;
+        const run_result r = run_program(program, repeated("7\n", 30000), options);
+        EXPECT_EQ(r.out, all.substr(0, limit)) << limit;
+        EXPECT_EQ(r.err, "") << limit;
+        EXPECT_EQ(r.status, limit < all.size() ? 1 : 0) << limit;
+    }
 }
 
 TEST(primefilter, waits_on_a_non_blocking_input)

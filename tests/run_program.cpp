@@ -51,9 +51,15 @@ void ignore_sigpipe_here()
 }
 
 [[noreturn]] void exec_child(const std::string& path, int in, int out, int err, bool ignore_sigpipe,
-                             const char* argument = nullptr)
+                             const char* argument = nullptr, std::size_t file_size_limit = 0)
 {
     std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    if (file_size_limit != 0) {
+        // A write past the limit then fails with EFBIG instead of killing the child.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{file_size_limit, file_size_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     if (in < 0)
         close(STDIN_FILENO);
     else
@@ -72,6 +78,31 @@ void ignore_sigpipe_here()
 void set_nonblocking(int fd)
 {
     check(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0, "fcntl");
+}
+
+// Fills the non-blocking pipe `fd` to the brim; returns the bytes it took.
+std::size_t fill_pipe(int fd)
+{
+    const std::string page(4096, '#');
+    std::size_t filled = 0;
+    for (std::size_t size = page.size(); size > 0; size /= 2) {
+        ssize_t put = 0;
+        while ((put = write(fd, page.data(), size)) > 0)
+            filled += static_cast<std::size_t>(put);
+        check(errno == EAGAIN, "write");
+    }
+    return filled;
+}
+
+std::string read_whole_file(int fd)
+{
+    std::string content;
+    char buffer[65536];
+    check(lseek(fd, 0, SEEK_SET) == 0, "lseek");
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        content.append(buffer, static_cast<std::size_t>(got));
+    return content;
 }
 
 }  // namespace
@@ -103,11 +134,27 @@ run_result run_program(const std::string& path, std::string_view input, const ru
 
     int child_out = -1;
     int terminal = -1;
+    int out_file = -1;
+    std::size_t prefilled = 0;  // bytes of ours in the output pipe when the child starts
     switch (options.output) {
     case output_kind::pipe:
         check(pipe(out_pipe) == 0, "pipe");
         child_out = out_pipe[1];
         break;
+    case output_kind::full_nonblocking_pipe:
+        check(pipe(out_pipe) == 0, "pipe");
+        child_out = out_pipe[1];
+        set_nonblocking(child_out);
+        prefilled = fill_pipe(child_out);
+        break;
+    case output_kind::limited_file: {
+        char name[] = "/tmp/numberfilters_output_XXXXXX";
+        out_file = mkstemp(name);
+        check(out_file >= 0, "mkstemp");
+        unlink(name);
+        child_out = dup(out_file);
+        break;
+    }
     case output_kind::dev_full:
         child_out = open("/dev/full", O_WRONLY);
         check(child_out >= 0, "open /dev/full");
@@ -131,7 +178,8 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     const pid_t pid = fork();
     check(pid >= 0, "fork");
     if (pid == 0)
-        exec_child(path, child_in, child_out, err_pipe[1], options.ignore_sigpipe, options.argument);
+        exec_child(path, child_in, child_out, err_pipe[1], options.ignore_sigpipe, options.argument,
+                   options.file_size_limit);
 
     if (child_in >= 0)
         close(child_in);
@@ -198,13 +246,26 @@ run_result run_program(const std::string& path, std::string_view input, const ru
                 }
                 continue;
             }
-            const ssize_t got = read(fd, buffer, sizeof buffer);
+            // A slow reader takes a page at a time, with a pause after each.
+            const bool slow = fd == from_out && options.output == output_kind::full_nonblocking_pipe;
+            const ssize_t got = read(fd, buffer, slow ? 4096 : sizeof buffer);
+            if (slow)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (got > 0) {
+                const char* bytes = buffer;
+                auto size = static_cast<std::size_t>(got);
+                if (fd == from_out && prefilled > 0) {
+                    // The bytes we filled the pipe with come out first: drop them.
+                    const std::size_t ours = std::min(prefilled, size);
+                    prefilled -= ours;
+                    bytes += ours;
+                    size -= ours;
+                }
                 if (fd == from_out)
-                    result.out_bytes += static_cast<std::size_t>(got);
+                    result.out_bytes += size;
                 if (fd == from_err || !options.count_output_only) {
                     std::string& into = fd == from_err ? result.err : result.out;
-                    into.append(buffer, static_cast<std::size_t>(got));
+                    into.append(bytes, size);
                 }
                 if (fd == from_out && result.out_bytes >= options.read_at_most) {
                     close(from_out);
@@ -221,6 +282,10 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     if (to_child >= 0)
         close(to_child);
     result.status = wait_for_child(pid, &result.peak_rss_kib);
+    if (out_file >= 0) {
+        result.out = read_whole_file(out_file);
+        close(out_file);
+    }
     return result;
 }
 

@@ -7,7 +7,14 @@
 #include <sys/types.h>
 
 enum class input_kind { pipe, nonblocking_pipe, directory, closed };
-enum class output_kind { pipe, dev_full, closed, terminal };
+enum class output_kind {
+    pipe,
+    dev_full,
+    closed,
+    terminal,
+    full_nonblocking_pipe,  // non-blocking, full when the child starts, then drained slowly
+    limited_file,           // a file of which the child may write only file_size_limit bytes
+};
 
 struct run_options {
     input_kind input = input_kind::pipe;
@@ -19,6 +26,7 @@ struct run_options {
     std::size_t read_at_most = ~std::size_t{0};  // close standard output's pipe after this many bytes
     std::size_t send_at_most = ~std::size_t{0};  // with `endless`: close the input after this many bytes
     bool count_output_only = false;  // count standard output's bytes in `out_bytes`, keep none
+    std::size_t file_size_limit = 0;  // with limited_file: the child's RLIMIT_FSIZE, with SIGXFSZ ignored
     int seconds = 20;                // the child is killed after this long
 };
 
