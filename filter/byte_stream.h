@@ -15,3 +15,7 @@ struct byte_stream {
     // false when lines may be held until the next read that may wait.
     bool line_at_once;
 };
+
+// The process's standard input and standard output, with each line written
+// at once when standard output is a terminal.
+byte_stream standard_stream();

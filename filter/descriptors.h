@@ -10,3 +10,7 @@ std::ptrdiff_t read_descriptor(int fd, char* buffer, std::size_t size);
 
 // Writes all `size` bytes to `fd`; returns false on an error.
 bool write_descriptor(int fd, const char* data, std::size_t size);
+
+// True when `fd` is an interactive terminal, where each line is to be shown
+// at once.
+bool is_terminal(int fd);

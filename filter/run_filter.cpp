@@ -1,8 +1,8 @@
 // The loop on the process's own standard input and standard output.
 #include <unistd.h>
 
-#include "filter_stream.h"
 #include "descriptors.h"
+#include "filter_stream.h"
 
 namespace {
 
@@ -18,13 +18,17 @@ bool write_standard_output(void*, const char* data, std::size_t size)
 
 }  // namespace
 
-int run_filter(number_test test, std::string_view report)
+byte_stream standard_stream()
 {
-    const byte_stream stream{
+    return byte_stream{
         read_standard_input,
         write_standard_output,
         nullptr,
-        isatty(STDOUT_FILENO) == 1,  // on a terminal each line appears at once
+        is_terminal(STDOUT_FILENO),  // on a terminal each line appears at once
     };
-    return filter_stream(test, report, stream);
+}
+
+int run_filter(number_test test, std::string_view report)
+{
+    return filter_stream(test, report, standard_stream());
 }
