@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "byte_stream.h"
+#include "filter_stream.h"
 #include "splitmix.h"
 
 namespace {

@@ -4,9 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
-
-#include "filter.h"
 
 struct byte_stream {
     // Reads at most `size` bytes into `buffer`. Returns the count read, 0 at
@@ -19,7 +16,3 @@ struct byte_stream {
     // false when lines may be held until the next read that may wait.
     bool line_at_once;
 };
-
-// The whole loop over any byte stream; returns the exit status documented at
-// run_filter.
-int filter_stream(number_test test, std::string_view report, const byte_stream& stream);

@@ -1,7 +1,7 @@
 // The read-test-report loop over any byte stream.
 #include <cstring>
 
-#include "byte_stream.h"
+#include "filter_stream.h"
 #include "scan_number.h"
 #include "text_input.h"
 #include "text_output.h"

@@ -1,8 +1,8 @@
 // The loop on the process's own standard input and standard output.
 #include <unistd.h>
 
-#include "byte_stream.h"
 #include "descriptors.h"
+#include "filter_stream.h"
 
 namespace {
 

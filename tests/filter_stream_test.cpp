@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_stream.h"
+#include "filter_stream.h"
 #include "loop_model.h"
 #include "memory_stream.h"
 

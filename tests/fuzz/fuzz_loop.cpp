@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../loop_model.h"
+#include "filter_stream.h"
 #include "split_stream.h"
 
 namespace {
