@@ -114,10 +114,10 @@ inline bool quick_number(const char*& pos, std::int32_t& value)
 // hold no carriage return and no Ctrl-Z (text input removes them). Advances
 // `pos` past what the read consumed; the character that stops a number, or
 // that offends after a sign, stays unread. On `stuck`, `pos` is left at the
-// offending character. Never returns `end`.
+// offending character. Never yields read_result::end: only scan_at_end does.
 read_result scan_number(scan_state& state, const char*& pos, const char* end, std::int32_t& value);
 
 // Ends the read described by `state` because no more input will come: a
-// number whose digits ran up to the end is complete (`number`); otherwise the
-// read yields `end`.
+// number whose digits ran up to the end is complete (read_result::number);
+// otherwise the read yields read_result::end.
 read_result scan_at_end(scan_state& state, std::int32_t& value);
