@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "vector_paths.h"
+
 // Turn t of the wheel holds the eight candidates 30t + 7, 11, 13, 17, 19, 23,
 // 29, 31, in increasing order; the turns together hold every number above 5
 // that is prime to 30, each once.
@@ -24,8 +26,7 @@ std::uint32_t wheel_divisor(std::uint32_t n, std::uint32_t first, std::uint32_t 
 // The same answers by integer division, on any processor.
 std::uint32_t wheel_divisor_portable(std::uint32_t n, std::uint32_t first, std::uint32_t end);
 
-#if defined(__x86_64__) && !defined(NUMBERFILTERS_PORTABLE)
-#define NUMBERFILTERS_HAVE_AVX2 1
+#ifdef NUMBERFILTERS_HAVE_AVX2
 // The same answers with AVX2 and FMA vectors; call only where both exist.
 std::uint32_t wheel_divisor_avx2(std::uint32_t n, std::uint32_t first, std::uint32_t end);
 #endif
