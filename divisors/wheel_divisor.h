@@ -1,6 +1,8 @@
 // Trial division over the wheel of 2, 3 and 5, shared by both number tests:
 // once 2, 3 and 5 have been tried, only numbers prime to 30 can be the next
 // prime factor, and those are eight in every thirty.
+// divisors/ holds the trial division both number tests share: this wheel,
+// the divisor lanes of the small-number checks and the vector-path switches.
 #pragma once
 
 #include <cstdint>
