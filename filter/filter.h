@@ -1,5 +1,7 @@
 // The read-test-report loop that both programs run: each program hands it
 // its number test and its report line, and returns its result as the exit status.
+// filter/ holds the loop, the number reader, the text streams and the reading
+// and writing of descriptors; no number test.
 #pragma once
 
 #include <cstdint>

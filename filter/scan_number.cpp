@@ -14,7 +14,7 @@ read_result scan_number(scan_state& state, const char*& pos, const char* end, st
 {
     const char* p = pos;
     if (state.phase == scan_phase::blank) {
-        while (p != end && is_blank(static_cast<unsigned char>(*p)))
+        while (p != end && is_white_space(static_cast<unsigned char>(*p)))
             ++p;
         // A number of one to seven digits, with the character that stops it,
         // lies wholly in the block.

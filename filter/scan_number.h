@@ -36,7 +36,7 @@ constexpr std::int32_t number_value(std::uint32_t magnitude, bool negative)
 }
 
 // Space, horizontal tab, line feed, vertical tab and form feed; nothing else.
-constexpr bool is_blank(unsigned char c)
+constexpr bool is_white_space(unsigned char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\f');
 }
@@ -102,7 +102,7 @@ inline bool quick_number(const char*& pos, std::int32_t& value)
 {
     const std::uint64_t chunk = load_chunk(pos);
     const unsigned length = digit_run_length(chunk >> 8);
-    if (!is_blank(static_cast<unsigned char>(chunk & 0xff)) || length - 1 >= 6)
+    if (!is_white_space(static_cast<unsigned char>(chunk & 0xff)) || length - 1 >= 6)
         return false;
     const std::uint32_t magnitude = length <= 4 ? short_run_value(chunk >> 8, length) : run_value(chunk >> 8, length);
     value = number_value(magnitude, false);
@@ -114,10 +114,10 @@ inline bool quick_number(const char*& pos, std::int32_t& value)
 // hold no carriage return and no Ctrl-Z (text input removes them). Advances
 // `pos` past what the read consumed; the character that stops a number, or
 // that offends after a sign, stays unread. On `stuck`, `pos` is left at the
-// offending character. Never returns `end`.
+// offending character. Never yields read_result::end: only scan_at_end does.
 read_result scan_number(scan_state& state, const char*& pos, const char* end, std::int32_t& value);
 
 // Ends the read described by `state` because no more input will come: a
-// number whose digits ran up to the end is complete (`number`); otherwise the
-// read yields `end`.
+// number whose digits ran up to the end is complete (read_result::number);
+// otherwise the read yields read_result::end.
 read_result scan_at_end(scan_state& state, std::int32_t& value);

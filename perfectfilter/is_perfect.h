@@ -1,4 +1,5 @@
 // The number test of perfectfilter.
+// perfectfilter/ holds this test, its small-number sum and the entry point.
 #pragma once
 
 #include <cstdint>

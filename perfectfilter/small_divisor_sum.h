@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "vector_paths.h"
+
 // The numbers below this have all their divisor pairs found among the
 // candidates 2 to 32 (32 * 32 = 1024).
 inline constexpr std::uint32_t small_divisor_sum_limit = 1024;
@@ -10,8 +12,7 @@ inline constexpr std::uint32_t small_divisor_sum_limit = 1024;
 // The same by integer division, on any processor.
 std::uint32_t small_divisor_sum_portable(std::uint32_t n);
 
-#if defined(__SSE2__) && !defined(NUMBERFILTERS_PORTABLE)
-#define NUMBERFILTERS_HAVE_SSE2_SMALL_SUM 1
+#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
 // The same with SSE2 vectors.
 std::uint32_t small_divisor_sum_sse2(std::uint32_t n);
 #endif

@@ -1,4 +1,5 @@
 // The number test of primefilter.
+// primefilter/ holds this test, its small-number check and the entry point.
 #pragma once
 
 #include <cstdint>

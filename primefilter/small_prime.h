@@ -3,14 +3,15 @@
 
 #include <cstdint>
 
+#include "vector_paths.h"
+
 // Below this, a composite number has a prime factor among 2 to 31.
 inline constexpr std::uint32_t small_prime_limit = 37 * 37;
 
 // Whether n has a divisor among 2, 3, 5 and 7 to 31 other than n itself.
 bool has_small_divisor(std::uint32_t n);
 
-#if defined(__SSE2__) && !defined(NUMBERFILTERS_PORTABLE)
-#define NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME 1
+#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
 // Whether n is prime, for 2 <= n < 37 * 37, with SSE2 vectors.
 bool is_small_prime_sse2(std::uint32_t n);
 #endif

@@ -1,6 +1,8 @@
 # Installs the build tree into a fresh prefix and checks what lands there:
-# exactly the two programs and their two manual pages, and programs that run.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -P install_check.cmake
+# exactly the two programs and their two manual pages (and, where DEBIAN_DOCS
+# is set, the Debian package's copyright file and a changelog whose latest
+# entry is this version), and programs that run.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -DGZIP=... -DDEBIAN_DOCS=ON|OFF -P install_check.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     RESULT_VARIABLE status OUTPUT_QUIET)
@@ -11,16 +13,27 @@ endif()
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
 set(expected bin/perfectfilter bin/primefilter share/man/man1/perfectfilter.1.gz share/man/man1/primefilter.1.gz)
+if(DEBIAN_DOCS)
+    list(APPEND expected share/doc/numberfilters/changelog.gz share/doc/numberfilters/copyright)
+    list(SORT expected)
+endif()
 if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "installed: ${installed}\nexpected: ${expected}")
 endif()
 
 foreach(page primefilter perfectfilter)
-    execute_process(COMMAND gzip -dc ${PREFIX}/share/man/man1/${page}.1.gz OUTPUT_VARIABLE text)
+    execute_process(COMMAND ${GZIP} -dc ${PREFIX}/share/man/man1/${page}.1.gz OUTPUT_VARIABLE text)
     if(NOT text MATCHES "numberfilters ${VERSION}")
         message(FATAL_ERROR "${page}.1 does not name version ${VERSION}")
     endif()
 endforeach()
+if(DEBIAN_DOCS)
+    execute_process(COMMAND ${GZIP} -dc ${PREFIX}/share/doc/numberfilters/changelog.gz OUTPUT_VARIABLE text)
+    string(REPLACE "." "\\." version_pattern "${VERSION}")
+    if(NOT text MATCHES "^numberfilters \\(${version_pattern}\\) ")
+        message(FATAL_ERROR "the changelog's latest entry is not version ${VERSION}")
+    endif()
+endif()
 
 # The installed programs run from there. Their output is compared byte for
 # byte, through a file: an output variable would lose the carriage returns.

@@ -1,9 +1,13 @@
 // Trial division over the wheel of 2, 3 and 5, shared by both number tests:
 // once 2, 3 and 5 have been tried, only numbers prime to 30 can be the next
 // prime factor, and those are eight in every thirty.
+// divisors/ holds the trial division both number tests share: this wheel,
+// the divisor lanes of the small-number checks and the vector-path switches.
 #pragma once
 
 #include <cstdint>
+
+#include "vector_paths.h"
 
 // Turn t of the wheel holds the eight candidates 30t + 7, 11, 13, 17, 19, 23,
 // 29, 31, in increasing order; the turns together hold every number above 5
@@ -24,8 +28,7 @@ std::uint32_t wheel_divisor(std::uint32_t n, std::uint32_t first, std::uint32_t 
 // The same answers by integer division, on any processor.
 std::uint32_t wheel_divisor_portable(std::uint32_t n, std::uint32_t first, std::uint32_t end);
 
-#if defined(__x86_64__) && !defined(NUMBERFILTERS_PORTABLE)
-#define NUMBERFILTERS_HAVE_AVX2 1
+#ifdef NUMBERFILTERS_HAVE_AVX2
 // The same answers with AVX2 and FMA vectors; call only where both exist.
 std::uint32_t wheel_divisor_avx2(std::uint32_t n, std::uint32_t first, std::uint32_t end);
 #endif
