@@ -128,6 +128,11 @@ const write_failure_case write_failure_cases[] = {
     {"last_write_after_a_negative_number", "7 -1", filter_stream<>, "L\n", false, 0, ""},
     {"last_write_at_the_end_of_input", "7 7", filter_stream<>, "L\n", false, 0, ""},
     {"last_write_at_a_ctrl_z", "7\x1a", filter_stream<>, "L\n", false, 0, ""},
+    // The last write with more input in the block behind the number that
+    // ends the run, or behind the character that stops it: no read comes
+    // first to write the line out.
+    {"last_write_after_a_negative_number_within_its_block", "7 -1\n", filter_stream<>, "L\n", false, 0, ""},
+    {"last_write_at_a_stuck_character", "7 x", filter_stream<>, "L\n", false, 0, ""},
 };
 
 class write_failure : public testing::TestWithParam<write_failure_case> {};
