@@ -264,7 +264,9 @@ TEST(loop, fills_its_buffer_past_the_edge_like_the_model)
         for (int numbers = 1; numbers < 12; ++numbers) {
             const std::string text = repeated("+7 ", signs) + repeated(" 7", numbers) + repeated("-", signs) + " 7 -1";
             for (const loop_sizes& sizes : all_loop_sizes)
-                for (const std::string_view report : {"L\n", "Prime\n", "Perfect\n", "fourteen bytes\n"})
+                for (const std::string_view report : {"L\n", "Prime\n", "Perfect\n", "fourteen bytes\n",
+                                                      // One byte too many for a ready line, and far too many.
+                                                      "fifteen bytes..\n", "a report longer than its ready line\n"})
                     ASSERT_NO_FATAL_FAILURE(expect_as_model(text, sizes, 0, report));
         }
     }
