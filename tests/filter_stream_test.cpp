@@ -189,6 +189,16 @@ TEST(loop, loses_no_line_when_the_output_outgrows_its_buffer)
     EXPECT_LT(memory.writes.size(), 20u) << "lines are written in large blocks";
 }
 
+TEST(loop, writes_each_line_at_once_on_a_terminal_in_a_run_of_plain_numbers)
+{
+    // Plain numbers with room for the quick look: on a terminal, too, each
+    // line goes out by itself.
+    const std::string input = repeated(" 7", 10) + " -1         ";
+    memory_stream terminal{input};
+    EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(terminal, true)), 0);
+    EXPECT_EQ(terminal.writes, std::vector<std::size_t>(10, 3));
+}
+
 // Every number the loop tests, for the comparison with the model.
 std::vector<std::int32_t> tested_numbers;
 
