@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -187,6 +188,21 @@ TEST(loop, loses_no_line_when_the_output_outgrows_its_buffer)
     EXPECT_EQ(memory.output.size(), 100000u * 7u);
     EXPECT_EQ(memory.output.substr(0, 14), "Prime\r\nPrime\r\n");
     EXPECT_LT(memory.writes.size(), 20u) << "lines are written in large blocks";
+}
+
+TEST(loop, reads_no_more_once_the_input_has_ended)
+{
+    // The reads a run makes, the last of them the one that finds the end
+    // (none after a Ctrl-Z): on a terminal, one more would wait for another
+    // end of input.
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"", 1}, {"7 8", 2}, {"7 8 ", 2}, {"7 -", 2}, {"7\x1a 8", 1}, {"7 8\x1a", 1},
+    };
+    for (const auto& [input, reads] : cases) {
+        memory_stream memory{input};
+        EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(memory)), 0) << input;
+        EXPECT_EQ(memory.output_at_read.size(), reads) << input;
+    }
 }
 
 TEST(loop, writes_each_line_at_once_on_a_terminal_in_a_run_of_plain_numbers)
