@@ -3,6 +3,7 @@
 // retried, and no byte is lost or doubled.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -79,6 +80,37 @@ TEST_F(interrupted, read_waits_on_through_signals)
     EXPECT_GT(interruptions, 2) << "the signals came while the read waited";
     ASSERT_EQ(got, 5);
     EXPECT_EQ(std::string(buffer, 5), "42 -1");
+}
+
+TEST_F(interrupted, read_of_a_non_blocking_descriptor_waits_for_data_through_signals)
+{
+    // Nothing to read at first: the read waits for data to come, and the
+    // signals interrupt that wait too.
+    ASSERT_EQ(fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK), 0);
+    std::atomic<bool> read_returned{false};
+    std::atomic<bool> hung_up{false};
+    const int write_end = fds[1];
+    std::thread writer = later([write_end, &read_returned, &hung_up] {
+        ASSERT_EQ(write(write_end, "42 -1", 5), 5);
+        // A read that waits for anything but data wakes only when the writer
+        // hangs up: after ten seconds it does, so that the test ends.
+        for (int i = 0; i < 1000 && !read_returned; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!read_returned) {
+            hung_up = true;
+            close(write_end);
+        }
+    });
+    char buffer[16];
+    const std::ptrdiff_t got = read_descriptor(fds[0], buffer, sizeof buffer);
+    read_returned = true;
+    writer.join();
+    if (hung_up)
+        fds[1] = -1;
+    EXPECT_GT(interruptions, 2) << "the signals came while the read waited";
+    ASSERT_EQ(got, 5);
+    EXPECT_EQ(std::string(buffer, 5), "42 -1");
+    EXPECT_FALSE(hung_up) << "the data woke the read, not the writer's hang-up";
 }
 
 TEST_F(interrupted, write_finishes_through_signals)

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -128,6 +129,11 @@ const write_failure_case write_failure_cases[] = {
     {"last_write_after_a_negative_number", "7 -1", filter_stream<>, "L\n", false, 0, ""},
     {"last_write_at_the_end_of_input", "7 7", filter_stream<>, "L\n", false, 0, ""},
     {"last_write_at_a_ctrl_z", "7\x1a", filter_stream<>, "L\n", false, 0, ""},
+    // The last write with more input in the block behind the number that
+    // ends the run, or behind the character that stops it: no read comes
+    // first to write the line out.
+    {"last_write_after_a_negative_number_within_its_block", "7 -1\n", filter_stream<>, "L\n", false, 0, ""},
+    {"last_write_at_a_stuck_character", "7 x", filter_stream<>, "L\n", false, 0, ""},
 };
 
 class write_failure : public testing::TestWithParam<write_failure_case> {};
@@ -182,6 +188,31 @@ TEST(loop, loses_no_line_when_the_output_outgrows_its_buffer)
     EXPECT_EQ(memory.output.size(), 100000u * 7u);
     EXPECT_EQ(memory.output.substr(0, 14), "Prime\r\nPrime\r\n");
     EXPECT_LT(memory.writes.size(), 20u) << "lines are written in large blocks";
+}
+
+TEST(loop, reads_no_more_once_the_input_has_ended)
+{
+    // The reads a run makes, the last of them the one that finds the end
+    // (none after a Ctrl-Z): on a terminal, one more would wait for another
+    // end of input.
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"", 1}, {"7 8", 2}, {"7 8 ", 2}, {"7 -", 2}, {"7\x1a 8", 1}, {"7 8\x1a", 1},
+    };
+    for (const auto& [input, reads] : cases) {
+        memory_stream memory{input};
+        EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(memory)), 0) << input;
+        EXPECT_EQ(memory.output_at_read.size(), reads) << input;
+    }
+}
+
+TEST(loop, writes_each_line_at_once_on_a_terminal_in_a_run_of_plain_numbers)
+{
+    // Plain numbers with room for the quick look: on a terminal, too, each
+    // line goes out by itself.
+    const std::string input = repeated(" 7", 10) + " -1         ";
+    memory_stream terminal{input};
+    EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(terminal, true)), 0);
+    EXPECT_EQ(terminal.writes, std::vector<std::size_t>(10, 3));
 }
 
 // Every number the loop tests, for the comparison with the model.
@@ -259,7 +290,9 @@ TEST(loop, fills_its_buffer_past_the_edge_like_the_model)
         for (int numbers = 1; numbers < 12; ++numbers) {
             const std::string text = repeated("+7 ", signs) + repeated(" 7", numbers) + repeated("-", signs) + " 7 -1";
             for (const loop_sizes& sizes : all_loop_sizes)
-                for (const std::string_view report : {"L\n", "Prime\n", "Perfect\n", "fourteen bytes\n"})
+                for (const std::string_view report : {"L\n", "Prime\n", "Perfect\n", "fourteen bytes\n",
+                                                      // One byte too many for a ready line, and far too many.
+                                                      "fifteen bytes..\n", "a report longer than its ready line\n"})
                     ASSERT_NO_FATAL_FAILURE(expect_as_model(text, sizes, 0, report));
         }
     }

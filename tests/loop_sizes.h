@@ -31,4 +31,9 @@ inline constexpr loop_sizes all_loop_sizes[] = {
     sizes_named<9, ready_line_room>("block_9_buffer_16"),
     sizes_named<13, 23>("block_13_buffer_23"),
     sizes_named<31, 37>("block_31_buffer_37"),
+    // 78 = 15 + 63, and 63 is a whole number of the lines "L", "Prime" and
+    // "Perfect": after some lines the buffer has one byte less free than a
+    // ready line needs, and must be written out. The block holds those
+    // lines' numbers, so that no read writes the buffer out first.
+    sizes_named<1024, 78>("block_1024_buffer_78"),
 };

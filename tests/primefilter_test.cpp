@@ -162,6 +162,8 @@ struct failure_case {
 
 const failure_case failure_cases[] = {
     {"full_output_with_a_line", input_kind::pipe, output_kind::dev_full, "7 -1", 1},
+    // The line for 7 is still held when -1 ends the run inside its block.
+    {"full_output_with_a_line_held_to_the_end", input_kind::pipe, output_kind::dev_full, "7 -1\n", 1},
     {"full_output_with_nothing_to_write", input_kind::pipe, output_kind::dev_full, "8 -1", 0},
     {"closed_output_with_a_line", input_kind::pipe, output_kind::closed, "7 -1", 1},
     {"closed_output_with_nothing_to_write", input_kind::pipe, output_kind::closed, "8 9 -1", 0},
