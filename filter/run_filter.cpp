@@ -20,11 +20,12 @@ bool write_standard_output(void*, const char* data, std::size_t size)
 
 int run_filter(number_test test, std::string_view report)
 {
+    use_binary_standard_streams();
     const byte_stream stream{
         read_standard_input,
         write_standard_output,
         nullptr,
-        isatty(STDOUT_FILENO) == 1,  // on a terminal each line appears at once
+        is_terminal(STDOUT_FILENO),  // on a terminal each line appears at once
     };
     return filter_stream(test, report, stream);
 }
