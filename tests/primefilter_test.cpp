@@ -78,6 +78,8 @@ TEST(primefilter, ignores_its_arguments)
 
 TEST(primefilter, writes_each_line_unchanged_to_a_terminal)
 {
+    if (windows_programs)
+        GTEST_SKIP() << "a pseudo-terminal is no Windows console";
     run_options options;
     options.output = output_kind::terminal;
     const run_result r = run_program(program, "7 8 11 -1", options);
@@ -101,6 +103,8 @@ TEST(primefilter, answers_each_number_before_the_next_is_sent)
 
 TEST(primefilter, waits_on_a_non_blocking_input)
 {
+    if (windows_programs)
+        GTEST_SKIP() << "Windows has no non-blocking descriptors";
     run_options options;
     options.input = input_kind::nonblocking_pipe;
     options.trickle = 2;
@@ -149,7 +153,8 @@ TEST(primefilter, ends_like_every_filter_when_its_reader_leaves)
     options.endless = true;
     options.read_at_most = 7;
     const run_result killed = run_program(program, "7\n", options);
-    EXPECT_EQ(killed.status, 128 + SIGPIPE);
+    // Windows has no SIGPIPE: there the closed pipe is a failed write.
+    EXPECT_EQ(killed.status, windows_programs ? 1 : 128 + SIGPIPE);
     EXPECT_EQ(killed.out.substr(0, 7), "Prime\r\n") << "what the reader took came whole";
     EXPECT_EQ(killed.err, "");
 
