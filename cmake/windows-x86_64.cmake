@@ -10,6 +10,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# GCC cannot align the stack to 32 bytes on 64-bit Windows, yet may spill
+# AVX2 vectors with aligned moves: the assembler makes every vector move an
+# unaligned one, which costs nothing on aligned data.
+set(CMAKE_C_FLAGS_INIT -Wa,-muse-unaligned-vector-move)
+set(CMAKE_CXX_FLAGS_INIT -Wa,-muse-unaligned-vector-move)
 # Self-contained programs: the C++ runtime and the thread library linked in,
 # so that the .exe files run with no MinGW DLL beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
