@@ -20,5 +20,6 @@ set(CMAKE_CXX_FLAGS_INIT -Wa,-muse-unaligned-vector-move)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # Wine, in a prefix of the build's own, quiet on standard error, without
 # offering to install its browser and .NET components.
-set(WINE_ENVIRONMENT WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
+set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
+set(WINE_ENVIRONMENT WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
 set(CMAKE_CROSSCOMPILING_EMULATOR env ${WINE_ENVIRONMENT} wine)
