@@ -175,7 +175,7 @@ TEST(primefilter, stops_at_the_first_negative_number_of_an_endless_input)
 }
 
 // How much input the streaming test sends: 1024 MiB unless the environment
-// asks for less (the sanitizer run does).
+// asks for less (the sanitizer run and the emulated runs do).
 std::size_t stream_bytes()
 {
     const char* mib = std::getenv("NUMBERFILTERS_STREAM_MIB");
