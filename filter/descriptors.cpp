@@ -1,4 +1,5 @@
-// Reading and writing a file descriptor the way a filter must.
+// Reading and writing a file descriptor the way a filter must, on POSIX
+// systems.
 #include "descriptors.h"
 
 #include <cerrno>
@@ -62,4 +63,13 @@ bool write_descriptor(int fd, const char* data, std::size_t size)
         return false;
     }
     return true;
+}
+
+bool is_terminal(int fd)
+{
+    return isatty(fd) == 1;
+}
+
+void use_binary_standard_streams()
+{
 }

@@ -1,5 +1,8 @@
-// Reading and writing a file descriptor the way a filter must: interrupted
-// calls are retried, and a descriptor left non-blocking is waited on.
+// Reading and writing a file descriptor the way a filter must, and what the
+// loop needs to know about its standard streams. The platform's own code
+// lives behind these functions: descriptors.cpp on POSIX systems (interrupted
+// calls are retried, a descriptor left non-blocking is waited on),
+// descriptors_windows.cpp on Windows.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +14,12 @@ std::ptrdiff_t read_descriptor(int fd, char* buffer, std::size_t size);
 // Writes all `size` bytes to `fd`; returns false on an error.
 bool write_descriptor(int fd, const char* data, std::size_t size);
 
-// True when `fd` is an interactive terminal, where each line is to be shown
-// at once.
+// True when fd is an interactive terminal: a tty on POSIX, a real console on
+// Windows (GetConsoleMode on the handle), so that each line is shown at once.
 bool is_terminal(int fd);
+
+// Makes standard input and standard output carry bytes unchanged. On Windows
+// the C runtime's text mode would turn every line feed written into a
+// carriage return and line feed, and end input at a Ctrl-Z, which the loop
+// does itself; on POSIX there is nothing to do. Called once, before the loop.
+void use_binary_standard_streams();

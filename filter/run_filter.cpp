@@ -20,6 +20,7 @@ bool write_standard_output(void*, const char* data, std::size_t size)
 
 byte_stream standard_stream()
 {
+    use_binary_standard_streams();
     return byte_stream{
         read_standard_input,
         write_standard_output,

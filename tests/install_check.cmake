@@ -1,8 +1,11 @@
 # Installs the build tree into a fresh prefix and checks what lands there:
 # exactly the two programs and their two manual pages (and, where DEBIAN_DOCS
 # is set, the Debian package's copyright file and a changelog whose latest
-# entry is this version), and programs that run.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -DGZIP=... -DDEBIAN_DOCS=ON|OFF -P install_check.cmake
+# entry is this version), and programs that run (through EMULATOR, a command
+# with its arguments, when they are built for another processor).
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -DGZIP=... -DDEBIAN_DOCS=ON|OFF [-DEMULATOR=...]
+#         -P install_check.cmake
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     RESULT_VARIABLE status OUTPUT_QUIET)
@@ -41,7 +44,7 @@ file(WRITE ${PREFIX}/input "1 6 7 28 -1\n")
 foreach(case "primefilter;Prime\r\n" "perfectfilter;Perfect\r\nPerfect\r\nPerfect\r\n")
     list(GET case 0 program)
     list(GET case 1 output)
-    execute_process(COMMAND ${PREFIX}/bin/${program} INPUT_FILE ${PREFIX}/input
+    execute_process(COMMAND ${emulator} ${PREFIX}/bin/${program} INPUT_FILE ${PREFIX}/input
         OUTPUT_FILE ${PREFIX}/output RESULT_VARIABLE status)
     file(READ ${PREFIX}/output got HEX)
     string(HEX "${output}" expected_bytes)

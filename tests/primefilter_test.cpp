@@ -93,6 +93,8 @@ TEST(primefilter, ignores_its_arguments)
 
 TEST(primefilter, writes_each_line_unchanged_to_a_terminal)
 {
+    if (windows_programs)
+        GTEST_SKIP() << "a pseudo-terminal is no Windows console";
     run_options options;
     options.output = output_kind::terminal;
     const run_result r = run_program(program, "7 8 11 -1", options);
@@ -116,6 +118,8 @@ TEST(primefilter, answers_each_number_before_the_next_is_sent)
 
 TEST(primefilter, waits_on_a_full_non_blocking_output)
 {
+    if (windows_programs)
+        GTEST_SKIP() << "Windows has no non-blocking descriptors";
     run_options options;
     options.output = output_kind::full_nonblocking_pipe;
     for (const int lines : {1, 30000}) {
@@ -144,6 +148,8 @@ TEST(primefilter, writes_up_to_its_output_file_size_limit_and_then_fails)
 
 TEST(primefilter, waits_on_a_non_blocking_input)
 {
+    if (windows_programs)
+        GTEST_SKIP() << "Windows has no non-blocking descriptors";
     run_options options;
     options.input = input_kind::nonblocking_pipe;
     options.trickle = 2;
@@ -194,7 +200,8 @@ TEST(primefilter, ends_like_every_filter_when_its_reader_leaves)
     options.endless = true;
     options.read_at_most = 7;
     const run_result killed = run_program(program, "7\n", options);
-    EXPECT_EQ(killed.status, 128 + SIGPIPE);
+    // Windows has no SIGPIPE: there the closed pipe is a failed write.
+    EXPECT_EQ(killed.status, windows_programs ? 1 : 128 + SIGPIPE);
     EXPECT_EQ(killed.out.substr(0, 7), "Prime\r\n") << "what the reader took came whole";
     EXPECT_EQ(killed.err, "");
 
@@ -215,7 +222,7 @@ TEST(primefilter, stops_at_the_first_negative_number_of_an_endless_input)
 }
 
 // How much input the streaming test sends: 1024 MiB unless the environment
-// asks for less (the sanitizer run does).
+// asks for less (the sanitizer run and the emulated runs do).
 std::size_t stream_bytes()
 {
     const char* mib = std::getenv("NUMBERFILTERS_STREAM_MIB");

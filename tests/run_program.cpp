@@ -1,6 +1,7 @@
 // Runs a built program as a child process for the end-to-end tests.
 #include "run_program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -14,6 +15,11 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+
+#ifndef PROGRAM_LAUNCHER
+#define PROGRAM_LAUNCHER ""
+#endif
 
 namespace {
 
@@ -50,6 +56,25 @@ void ignore_sigpipe_here()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+// The words of the command that starts a program: the launcher the build
+// names (an emulator such as Wine or qemu, with its arguments, split at
+// spaces; none for a native build), then the program and its argument.
+std::vector<std::string> command_words(const std::string& path, const char* argument)
+{
+    std::vector<std::string> words;
+    const std::string_view launcher = PROGRAM_LAUNCHER;
+    for (std::size_t start = 0; start < launcher.size();) {
+        const std::size_t end = std::min(launcher.find(' ', start), launcher.size());
+        if (end > start)
+            words.emplace_back(launcher.substr(start, end - start));
+        start = end + 1;
+    }
+    words.push_back(path);
+    if (argument != nullptr)
+        words.emplace_back(argument);
+    return words;
+}
+
 [[noreturn]] void exec_child(const std::string& path, int in, int out, int err, bool ignore_sigpipe,
                              const char* argument = nullptr, std::size_t file_size_limit = 0)
 {
@@ -71,7 +96,12 @@ void ignore_sigpipe_here()
     dup2(err, STDERR_FILENO);
     for (int fd = 3; fd < 1024; ++fd)
         close(fd);
-    execl(path.c_str(), path.c_str(), argument, static_cast<char*>(nullptr));
+    std::vector<std::string> words = command_words(path, argument);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
     _exit(127);
 }
 

@@ -6,6 +6,15 @@
 #include <string_view>
 #include <sys/types.h>
 
+// Whether the programs under test are Windows programs, run under Wine. A
+// pseudo-terminal, a non-blocking descriptor and SIGPIPE have no meaning
+// there; the cases that need them are skipped.
+#ifdef NUMBERFILTERS_E2E_WINDOWS
+inline constexpr bool windows_programs = true;
+#else
+inline constexpr bool windows_programs = false;
+#endif
+
 enum class input_kind { pipe, nonblocking_pipe, directory, closed };
 enum class output_kind {
     pipe,
