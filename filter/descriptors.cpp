@@ -42,11 +42,6 @@ std::ptrdiff_t read_descriptor(int fd, char* buffer, std::size_t size)
     }
 }
 
-bool is_terminal(int fd)
-{
-    return isatty(fd) == 1;
-}
-
 bool write_descriptor(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
