@@ -1,5 +1,6 @@
 # Makes the Windows zip with CPack and checks what it holds: exactly the two
-# programs and the README, in one folder, and programs that run there.
+# programs, the README and the licence, in one folder, and programs that run
+# there.
 #   cmake -DBUILD_DIR=... -DCPACK=... -DUNPACKED=... -DEMULATOR=... -P zip_check.cmake
 file(REMOVE_RECURSE ${UNPACKED})
 file(MAKE_DIRECTORY ${UNPACKED})
@@ -17,7 +18,7 @@ file(GLOB_RECURSE unpacked RELATIVE ${UNPACKED} ${UNPACKED}/*)
 list(FILTER unpacked EXCLUDE REGEX "^package/")
 list(SORT unpacked)
 get_filename_component(folder ${zips} NAME_WLE)
-set(expected ${folder}/README.md ${folder}/perfectfilter.exe ${folder}/primefilter.exe)
+set(expected ${folder}/LICENSE ${folder}/README.md ${folder}/perfectfilter.exe ${folder}/primefilter.exe)
 if(NOT status EQUAL 0 OR NOT unpacked STREQUAL expected)
     message(FATAL_ERROR "the zip holds: ${unpacked}\nexpected: ${expected}")
 endif()
