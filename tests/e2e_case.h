@@ -18,14 +18,6 @@ struct e2e_case {
     int status;
 };
 
-inline std::string repeated(std::string_view text, int count)
-{
-    std::string all;
-    for (int i = 0; i < count; ++i)
-        all += text;
-    return all;
-}
-
 // `count` report lines as the programs write them: the text, then CR LF.
 inline std::string report_lines(std::string_view text, int count)
 {
@@ -37,10 +29,7 @@ inline std::string report_lines(std::string_view text, int count)
 inline e2e_case model_case(std::string input, number_test test, std::string_view text)
 {
     const model_run model = run_model(input);
-    std::string output;
-    for (const std::int32_t n : model.tested)
-        if (test(n))
-            output += report_lines(text, 1);
+    std::string output = model_output(model, test, std::string(text) + "\n");
     return {std::move(input), std::move(output), model.status};
 }
 

@@ -106,14 +106,6 @@ struct write_failure_case {
     std::string output;    // what was written by then
 };
 
-std::string repeated(std::string_view text, int count)
-{
-    std::string all;
-    for (int i = 0; i < count; ++i)
-        all += text;
-    return all;
-}
-
 constexpr auto tiny_buffer = filter_stream<input_block_size, ready_line_room>;
 
 const write_failure_case write_failure_cases[] = {
@@ -256,12 +248,7 @@ std::string random_text(std::mt19937& random)
 void expect_as_model(std::string_view text, const loop_sizes& sizes, std::size_t block, std::string_view report = "L\n")
 {
     const model_run expected = run_model(text);
-    std::string line;
-    for (const char c : report)
-        line += c == '\n' ? "\r\n" : std::string(1, c);
-    std::string lines;
-    for (const std::int32_t n : expected.tested)
-        lines += n % 2 != 0 ? line : "";
+    const std::string lines = model_output(expected, [](std::int32_t n) { return n % 2 != 0; }, report);
     tested_numbers.clear();
     memory_stream memory{text, block};
     const int status = sizes.run(record_and_accept_odd, report, stream_of(memory));

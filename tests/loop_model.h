@@ -13,6 +13,30 @@ struct model_run {
     int status = 0;
 };
 
+// What the loop writes for `run`: `report`, each '\n' in it as "\r\n", for
+// every tested number that `accepts` takes.
+template <typename Accepts>
+std::string model_output(const model_run& run, Accepts accepts, std::string_view report)
+{
+    std::string line;
+    for (const char c : report)
+        line += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string output;
+    for (const std::int32_t n : run.tested)
+        if (accepts(n))
+            output += line;
+    return output;
+}
+
+// `text` `count` times over, for inputs and expected outputs.
+inline std::string repeated(std::string_view text, int count)
+{
+    std::string all;
+    for (int i = 0; i < count; ++i)
+        all += text;
+    return all;
+}
+
 inline model_run run_model(std::string_view input)
 {
     // Text input: a Ctrl-Z ends it, and every carriage return is dropped.

@@ -16,27 +16,21 @@ namespace {
 // The numbers the current run has tested.
 std::vector<std::int32_t> tested;
 
+bool odd(std::int32_t n)
+{
+    return n % 2 != 0;
+}
+
 bool record_and_accept_odd(std::int32_t n)
 {
     tested.push_back(n);
-    return n % 2 != 0;
+    return odd(n);
 }
 
 // A report that fits the quick copy, and one that does not.
 constexpr std::string_view short_report = "L\n";
 constexpr std::string_view long_report = "a report line too long for the quick copy\n";
 
-std::string expected_output(const model_run& model, std::string_view report)
-{
-    std::string line;
-    for (const char c : report)
-        line += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    std::string out;
-    for (const std::int32_t n : model.tested)
-        if (n % 2 != 0)
-            out += line;
-    return out;
-}
 
 }  // namespace
 
@@ -56,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const int status = sizes.run(record_and_accept_odd, report, stream_of(split, line_at_once));
                     require(status == model.status);
                     require(tested == model.tested);
-                    require(split.output == expected_output(model, report));
+                    require(split.output == model_output(model, odd, report));
                     // Every test follows a read that took a sign or a digit.
                     require(tested.size() <= size);
                     // No read after the end of input, and none past a piece
