@@ -4,12 +4,35 @@
 // and writing of descriptors; no number test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-// A number test answers yes or no for one number; it writes nothing and
-// remembers nothing between calls.
-using number_test = bool (*)(std::int32_t n);
+// A program's number test, in two forms that give the same answers: one
+// number at a time, for the numbers the loop reads one by one, and a count
+// over a batch of the plain numbers a block holds. Neither writes anything or
+// remembers anything between calls.
+struct number_test {
+    // Whether n is accepted.
+    bool (*accepts)(std::int32_t n);
+    // How many of numbers[0, size) are accepted; each is 0 <= n < 2^31.
+    std::size_t (*count)(const std::int32_t* numbers, std::size_t size);
+};
+
+// The count of a test that has no batched form: the test of one number, in
+// order, over the batch.
+template <bool (*accepts)(std::int32_t)>
+std::size_t count_each(const std::int32_t* numbers, std::size_t size)
+{
+    std::size_t accepted = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        accepted += accepts(numbers[i]);
+    return accepted;
+}
+
+// A number test made of the test of one number alone.
+template <bool (*accepts)(std::int32_t)>
+inline constexpr number_test test_each{accepts, count_each<accepts>};
 
 // Reads decimal integers from standard input and writes `report` to standard
 // output (each '\n' in it as a carriage return and line feed) for every number

@@ -1,7 +1,7 @@
 // The read-test-report loop over any byte stream.
-#include <cstring>
-
 #include "filter_stream.h"
+
+#include "plain_numbers.h"
 #include "scan_number.h"
 
 namespace {
@@ -12,56 +12,42 @@ int finish(text_output& output, const byte_stream& stream, int status)
     return flush(output, stream) ? status : 1;
 }
 
-// The quick run: plain numbers, as long as they come, with the read and
-// write positions held in registers. Such numbers have no sign, so none of
-// them ends the run. Returns false if a write failed. Kept out of line, so
-// that its registers are its own and not shared with the general read.
-[[gnu::noinline]] bool quick_run(text_input& input, text_output& output, const byte_stream& stream, number_test test,
-               const ready_line& line, std::int32_t& current)
+// The block run: the plain numbers at the read position, a batch at a time,
+// each batch counted by the test and answered with that many report lines.
+// Plain numbers have no sign and are below 2^31, so none of them ends the
+// run; the last one becomes the current number. Returns false if a write
+// failed.
+bool block_run(text_input& input, text_output& output, const byte_stream& stream, number_test test,
+               const ready_line& line, number_batch batch, std::int32_t& current)
 {
-    const char* pos = input.pos;
-    // The quick look needs eight bytes: it goes on while pos < stop.
-    const char* const stop = input.end - pos >= 8 ? input.end - 7 : pos;
-    char* out = output.buffer + output.used;
-    // Past this, fewer than ready_line_room bytes are free: the buffer's
-    // invariant then needs it written out.
-    char* const last = output.buffer + (output.buffer_size - ready_line_room);
-    std::int32_t n = current;
-    while (pos < stop && quick_number(pos, n)) {
-        // The line is copied whatever the answer, its whole room, which the
-        // buffer's invariant keeps free; only the fill depends on the
-        // answer, so answers that come in no pattern cost no mispredicted
-        // branch.
-        std::memcpy(out, line.text, ready_line_room);
-        out += line.size * test(n);
-        if (out > last) {
-            output.used = static_cast<std::size_t>(out - output.buffer);
-            if (!flush(output, stream))
-                return false;
-            out = output.buffer;
-        }
+    for (;;) {
+        const std::size_t size = take_plain_numbers(input.pos, input.end, batch.numbers, batch.capacity);
+        if (size == 0)
+            return true;
+        current = batch.numbers[size - 1];
+        if (!put_lines(output, stream, line, test.count(batch.numbers, size)))
+            return false;
     }
-    input.pos = pos;
-    output.used = static_cast<std::size_t>(out - output.buffer);
-    current = n;
-    return true;
 }
 
 }  // namespace
 
 int filter_loop(number_test test, std::string_view report, const byte_stream& stream, text_input& input,
-                text_output& output)
+                text_output& output, number_batch batch)
 {
     scan_state scan;
     std::int32_t current = 1;  // a failed first read tests this starting value
     const ready_line line = make_ready_line(report);
 
     for (;;) {
+        // On a terminal every line goes out by itself, so numbers are taken
+        // one at a time there; so are reports too long for a ready line.
         if (scan.phase == scan_phase::blank && line.size != 0 && !stream.line_at_once) {
-            if (!quick_run(input, output, stream, test, line, current))
+            if (!block_run(input, output, stream, test, line, batch, current))
                 return 1;
         }
 
+        drop_carriage_returns(input);
         read_result result = scan_number(scan, input.pos, input.end, current);
         if (result == read_result::need_input) {
             // The next read may wait: everything held goes out first, so a
@@ -85,7 +71,7 @@ int filter_loop(number_test test, std::string_view report, const byte_stream& st
 
         // A number, or a read that yielded none and left `current` as it was:
         // either way the current number is tested.
-        if (test(current) && !put_text(output, stream, report))
+        if (test.accepts(current) && !put_text(output, stream, report))
             return 1;
         if (current < 0)
             return finish(output, stream, 0);

@@ -1,10 +1,12 @@
 // The whole read-test-report loop over any byte stream, with the sizes of
-// its input block and output buffer as parameters: the programs use 64 KiB
-// each, and the tests and fuzzers use tiny ones, so that short inputs cross
-// every block and buffer edge.
+// its input block, output buffer and batch of numbers as parameters: the
+// programs use 64 KiB blocks and buffers and batches of 4096 numbers, and the
+// tests and fuzzers use tiny ones, so that short inputs cross every block,
+// buffer and batch edge.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "byte_stream.h"
@@ -12,21 +14,34 @@
 #include "text_input.h"
 #include "text_output.h"
 
+// The batch size of the programs: the most plain numbers tested at once.
+inline constexpr std::size_t number_batch_size = 4096;
+
+// Room for a batch of numbers, owned by the loop.
+struct number_batch {
+    std::int32_t* numbers;
+    std::size_t capacity;  // at least 1
+};
+
 // The loop over `input` and `output`, which start empty; returns the exit
 // status documented at run_filter.
 int filter_loop(number_test test, std::string_view report, const byte_stream& stream, text_input& input,
-                text_output& output);
+                text_output& output, number_batch batch);
 
-// The loop with an input block of `block_size` bytes and an output buffer of
-// `buffer_size` bytes; returns the exit status documented at run_filter.
-template <std::size_t block_size = input_block_size, std::size_t buffer_size = output_buffer_size>
+// The loop with an input block of `block_size` bytes, an output buffer of
+// `buffer_size` bytes and batches of `batch_size` numbers; returns the exit
+// status documented at run_filter.
+template <std::size_t block_size = input_block_size, std::size_t buffer_size = output_buffer_size,
+          std::size_t batch_size = number_batch_size>
 int filter_stream(number_test test, std::string_view report, const byte_stream& stream)
 {
     static_assert(block_size >= 1, "a block holds at least one byte");
     static_assert(buffer_size >= ready_line_room, "the buffer holds at least one ready line");
+    static_assert(batch_size >= 1, "a batch holds at least one number");
     char block[block_size];
     char buffer[buffer_size];
+    std::int32_t numbers[batch_size];
     text_input input{block, block_size};
     text_output output{buffer, buffer_size};
-    return filter_loop(test, report, stream, input, output);
+    return filter_loop(test, report, stream, input, output, number_batch{numbers, batch_size});
 }

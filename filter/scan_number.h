@@ -84,32 +84,6 @@ inline std::uint32_t run_value(std::uint64_t chunk, unsigned length)
     return static_cast<std::uint32_t>(v);
 }
 
-// The value of the first `length` (1 to 4) bytes of the chunk, all digits:
-// run_value in half the width and two steps.
-inline std::uint32_t short_run_value(std::uint64_t chunk, unsigned length)
-{
-    std::uint32_t v = (static_cast<std::uint32_t>(chunk) << ((0u - 8 * length) & 31)) & 0x0f0f0f0fu;
-    v = (v * 10 + (v >> 8)) & 0x00ff00ffu;
-    return (v * 100 + (v >> 16)) & 0xffffu;
-}
-
-// The common case at a glance, for a read that has seen nothing yet and
-// eight bytes at `pos`: one white-space character (often the one that
-// stopped the last number), then a number of one to six digits and the
-// character that stops it. Reads it into `value` and advances `pos` past its
-// digits; returns false, touching nothing, for anything else.
-inline bool quick_number(const char*& pos, std::int32_t& value)
-{
-    const std::uint64_t chunk = load_chunk(pos);
-    const unsigned length = digit_run_length(chunk >> 8);
-    if (!is_white_space(static_cast<unsigned char>(chunk & 0xff)) || length - 1 >= 6)
-        return false;
-    const std::uint32_t magnitude = length <= 4 ? short_run_value(chunk >> 8, length) : run_value(chunk >> 8, length);
-    value = number_value(magnitude, false);
-    pos += 1 + length;
-    return true;
-}
-
 // Continues the read described by `state` over the bytes [pos, end), which
 // hold no carriage return and no Ctrl-Z (text input removes them). Advances
 // `pos` past what the read consumed; the character that stops a number, or

@@ -8,15 +8,6 @@ namespace {
 
 constexpr char ctrl_z = '\x1a';
 
-// Removes every carriage return from [first, last); returns the new end.
-char* drop_carriage_returns(char* first, char* last)
-{
-    char* cr = static_cast<char*>(std::memchr(first, '\r', static_cast<std::size_t>(last - first)));
-    if (cr == nullptr)
-        return last;
-    return std::remove(cr, last, '\r');
-}
-
 }  // namespace
 
 refill_result refill(text_input& input, const byte_stream& stream)
@@ -34,12 +25,27 @@ refill_result refill(text_input& input, const byte_stream& stream)
             last = stop;  // neither the Ctrl-Z nor anything after it is read
             input.ended = true;
         }
-        last = drop_carriage_returns(input.block, last);
         input.pos = input.block;
         input.end = last;
+        input.carriage_returns = std::memchr(input.block, '\r', static_cast<std::size_t>(last - input.block)) != nullptr;
         if (last != input.block)
             return refill_result::data;
     }
     input.pos = input.end = input.block;
+    input.carriage_returns = false;
     return refill_result::ended;
+}
+
+void drop_carriage_returns(text_input& input)
+{
+    if (!input.carriage_returns)
+        return;
+    input.carriage_returns = false;
+    // The bytes from pos on belong to the loop's own block: pos only points
+    // into it read-only for the readers' sake.
+    char* first = input.block + (input.pos - input.block);
+    char* last = input.block + (input.end - input.block);
+    char* cr = static_cast<char*>(std::memchr(first, '\r', static_cast<std::size_t>(last - first)));
+    if (cr != nullptr)
+        input.end = std::remove(cr, last, '\r');
 }

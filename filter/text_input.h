@@ -15,11 +15,20 @@ struct text_input {
     const char* pos = block;  // the next byte to scan
     const char* end = block;  // one past the last byte of the block
     bool ended = false;       // no more bytes will come: end of input or a Ctrl-Z
+    // Whether [pos, end) may still hold carriage returns. The block run takes
+    // a carriage return before a line feed as it stands; everything else
+    // drops them first (drop_carriage_returns).
+    bool carriage_returns = false;
 };
 
 enum class refill_result { data, ended, failed };
 
 // Replaces the (fully scanned) block with the next bytes of the stream, with
-// carriage returns dropped and everything from a Ctrl-Z on cut off. Waits for
-// input if needed; never returns `data` with an empty block.
+// everything from a Ctrl-Z on cut off. Waits for input if needed; never
+// returns `data` with an empty block.
 refill_result refill(text_input& input, const byte_stream& stream);
+
+// Drops every carriage return from [pos, end), moving `end` back over the
+// bytes it frees; the bytes are plain text then, as the number reader wants
+// them. Once a block, as the first read that needs it comes.
+void drop_carriage_returns(text_input& input);

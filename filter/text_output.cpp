@@ -1,6 +1,8 @@
 // Standard output written as text, through a buffer.
 #include "text_output.h"
 
+#include <cstring>
+
 bool flush(text_output& output, const byte_stream& stream)
 {
     if (output.used == 0)
@@ -33,4 +35,26 @@ ready_line make_ready_line(std::string_view text)
         line.text[line.size++] = c;
     }
     return line;
+}
+
+bool put_lines(text_output& output, const byte_stream& stream, const ready_line& line, std::size_t count)
+{
+    while (count > 0) {
+        // As many lines as the free room holds; the invariant leaves room
+        // for at least one.
+        char* const out = output.buffer + output.used;
+        const std::size_t room = (output.buffer_size - output.used) / line.size;
+        const std::size_t lines = count < room ? count : room;
+        const std::size_t size = lines * line.size;
+        // One line, then the lines written so far copied after themselves,
+        // doubling each time.
+        std::memcpy(out, line.text, line.size);
+        for (std::size_t done = line.size; done < size; done *= 2)
+            std::memcpy(out + done, out, done < size - done ? done : size - done);
+        output.used += size;
+        count -= lines;
+        if (!keep_room(output, stream))
+            return false;
+    }
+    return true;
 }

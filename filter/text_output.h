@@ -24,8 +24,8 @@ ready_line make_ready_line(std::string_view text);
 
 // The buffer keeps one invariant: after every write into it, at least
 // ready_line_room bytes are free. A writer that leaves less free writes the
-// buffer out before it returns. So the quick run can always copy a whole
-// ready line, its full room, with no check first.
+// buffer out before it returns. So a ready line always fits, with no check
+// first.
 struct text_output {
     char* buffer;             // room for buffer_size bytes, owned by the loop
     std::size_t buffer_size;  // at least ready_line_room
@@ -48,3 +48,8 @@ inline bool keep_room(text_output& output, const byte_stream& stream)
 // every line at once, and otherwise as the invariant needs. Returns false if
 // a write failed.
 bool put_text(text_output& output, const byte_stream& stream, std::string_view text);
+
+// Appends the ready line `count` times (its size is not 0), writing the
+// buffer out whenever it fills, and keeps the invariant. Returns false if a
+// write failed.
+bool put_lines(text_output& output, const byte_stream& stream, const ready_line& line, std::size_t count);

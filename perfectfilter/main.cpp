@@ -5,5 +5,5 @@
 
 int main()
 {
-    return run_filter(is_perfect, "Perfect\n");
+    return run_filter(test_each<is_perfect>, "Perfect\n");
 }

@@ -5,5 +5,5 @@
 
 int main()
 {
-    return run_filter(is_prime, "Prime\n");
+    return run_filter(test_each<is_prime>, "Prime\n");
 }

@@ -26,7 +26,7 @@ inline std::string report_lines(std::string_view text, int count)
 
 // The case the loop model gives for `input`: a report line for each number
 // it tests that `test` accepts, and its status.
-inline e2e_case model_case(std::string input, number_test test, std::string_view text)
+inline e2e_case model_case(std::string input, bool (*test)(std::int32_t), std::string_view text)
 {
     const model_run model = run_model(input);
     std::string output = model_output(model, test, std::string(text) + "\n");

@@ -35,22 +35,22 @@ struct loop_case {
 
 const loop_case loop_cases[] = {
     // The negative number that ends the run is tested too.
-    {"7 8 7 -1 7", accept_seven, "L\r\nL\r\n", 0},
-    {"-5 7", accept_all, "L\r\n", 0},
-    {"0 -0 0 -1", accept_all, "L\r\nL\r\nL\r\nL\r\n", 0},
+    {"7 8 7 -1 7", test_each<accept_seven>, "L\r\nL\r\n", 0},
+    {"-5 7", test_each<accept_all>, "L\r\n", 0},
+    {"0 -0 0 -1", test_each<accept_all>, "L\r\nL\r\nL\r\nL\r\n", 0},
     // A read with no number tests the current number again; it starts at 1.
-    {"7 - 5 -1", accept_seven, "L\r\nL\r\n", 0},
-    {"- ", accept_all, "L\r\n", 0},
-    {"+\n2 -1", accept_all, "L\r\nL\r\nL\r\n", 0},
+    {"7 - 5 -1", test_each<accept_seven>, "L\r\nL\r\n", 0},
+    {"- ", test_each<accept_all>, "L\r\n", 0},
+    {"+\n2 -1", test_each<accept_all>, "L\r\nL\r\nL\r\n", 0},
     // The input ends: no number is tested again.
-    {"7", accept_seven, "L\r\n", 0},
-    {"", accept_all, "", 0},
-    {"7 -", accept_seven, "L\r\n", 0},
-    {"7\x1a 7 -1", accept_seven, "L\r\n", 0},
+    {"7", test_each<accept_seven>, "L\r\n", 0},
+    {"", test_each<accept_all>, "", 0},
+    {"7 -", test_each<accept_seven>, "L\r\n", 0},
+    {"7\x1a 7 -1", test_each<accept_seven>, "L\r\n", 0},
     // A character no read can pass ends the run with status 1.
-    {"7 x 7 -1", accept_seven, "L\r\n", 1},
-    {"7 -x", accept_seven, "L\r\nL\r\n", 1},
-    {"x", accept_all, "", 1},
+    {"7 x 7 -1", test_each<accept_seven>, "L\r\n", 1},
+    {"7 -x", test_each<accept_seven>, "L\r\nL\r\n", 1},
+    {"x", test_each<accept_all>, "", 1},
 };
 
 class loop : public testing::TestWithParam<loop_case> {};
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(runs, loop, testing::ValuesIn(loop_cases), name_by_inpu
 TEST(loop, ends_with_status_1_on_a_read_error_after_writing_what_it_had)
 {
     memory_stream memory{"7 7", 0, true};
-    EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(memory)), 1);
+    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 1);
     EXPECT_EQ(memory.output, "L\r\n");
 }
 
@@ -83,7 +83,7 @@ TEST(loop, stops_at_once_when_a_write_fails)
         input += "7 ";
     memory_stream memory{input, 4};
     memory.write_capacity = 0;
-    EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(memory)), 1);
+    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 1);
     EXPECT_EQ(memory.consumed, 4u) << "no read after the failed write";
 }
 
@@ -91,7 +91,7 @@ TEST(loop, fails_on_a_final_write_that_fails)
 {
     memory_stream memory{"7 -1"};
     memory.write_capacity = 2;
-    EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(memory)), 1);
+    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 1);
 }
 
 // Every place where the loop writes, each made to fail: the status is 1,
@@ -109,14 +109,15 @@ struct write_failure_case {
 constexpr auto tiny_buffer = filter_stream<input_block_size, ready_line_room>;
 
 const write_failure_case write_failure_cases[] = {
-    // Plain numbers go through the quick run, which writes when the buffer is full.
-    {"quick_run", repeated(" 7", 100) + " -1", tiny_buffer, "L\n", false, 0, ""},
-    {"quick_run_after_a_write", repeated(" 7", 100) + " -1", tiny_buffer, "L\n", false, 3, "L\r\n"},
+    // Plain numbers go through the block run, which writes when the buffer is full.
+    {"block_run", repeated(" 7", 100) + " -1", tiny_buffer, "L\n", false, 0, ""},
+    // Five lines fill the 16-byte buffer: the second write fails.
+    {"block_run_after_a_write", repeated(" 7", 100) + " -1", tiny_buffer, "L\n", false, 15, repeated("L\r\n", 5)},
     // Signed numbers go through the general path and its writes.
     {"general_path", repeated("+7 ", 100) + "-1", tiny_buffer, "L\n", false, 0, ""},
     {"general_path_within_a_long_line", "+7 -1", tiny_buffer, "a report longer than the buffer\n", false, 0, ""},
     {"general_path_line_at_once", "+7 -1", filter_stream<>, "L\n", true, 0, ""},
-    {"quick_run_line_at_once", " 7 7 -1", filter_stream<>, "L\n", true, 3, "L\r\n"},
+    {"plain_numbers_line_at_once", " 7 7 -1", filter_stream<>, "L\n", true, 3, "L\r\n"},
     // The last write, after a negative number and at the end of input.
     {"last_write_after_a_negative_number", "7 -1", filter_stream<>, "L\n", false, 0, ""},
     {"last_write_at_the_end_of_input", "7 7", filter_stream<>, "L\n", false, 0, ""},
@@ -135,7 +136,7 @@ TEST_P(write_failure, ends_the_run_with_status_1)
     const write_failure_case& c = GetParam();
     memory_stream memory{c.input};
     memory.write_capacity = c.capacity;
-    EXPECT_EQ(c.run(accept_seven, c.report, stream_of(memory, c.line_at_once)), 1);
+    EXPECT_EQ(c.run(test_each<accept_seven>, c.report, stream_of(memory, c.line_at_once)), 1);
     EXPECT_EQ(memory.output, c.output);
 }
 
@@ -146,14 +147,14 @@ TEST(loop, needs_no_working_output_when_nothing_is_written)
 {
     memory_stream memory{"8 9 -1"};
     memory.write_capacity = 0;
-    EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(memory)), 0);
+    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 0);
 }
 
 TEST(loop, writes_what_it_holds_before_every_read)
 {
     // "7 1" | "1 4" | " -1": the line for 7 is out before the second read.
     memory_stream memory{"7 11 4 -1", 3};
-    EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(memory)), 0);
+    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 0);
     ASSERT_GE(memory.output_at_read.size(), 2u);
     EXPECT_EQ(memory.output_at_read[0], 0u);
     EXPECT_EQ(memory.output_at_read[1], 3u);
@@ -162,11 +163,11 @@ TEST(loop, writes_what_it_holds_before_every_read)
 TEST(loop, holds_lines_within_one_block_and_writes_each_at_once_on_a_terminal)
 {
     memory_stream held{"7 7 7 -1"};
-    EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(held)), 0);
+    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(held)), 0);
     EXPECT_EQ(held.writes, (std::vector<std::size_t>{9}));
 
     memory_stream terminal{"7 7 7 -1"};
-    EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(terminal, true)), 0);
+    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(terminal, true)), 0);
     EXPECT_EQ(terminal.writes, (std::vector<std::size_t>{3, 3, 3}));
 }
 
@@ -176,7 +177,7 @@ TEST(loop, loses_no_line_when_the_output_outgrows_its_buffer)
     for (int i = 0; i < 100000; ++i)
         input += "7\n";
     memory_stream memory{input};
-    EXPECT_EQ(filter_stream(accept_seven, "Prime\n", stream_of(memory)), 0);
+    EXPECT_EQ(filter_stream(test_each<accept_seven>, "Prime\n", stream_of(memory)), 0);
     EXPECT_EQ(memory.output.size(), 100000u * 7u);
     EXPECT_EQ(memory.output.substr(0, 14), "Prime\r\nPrime\r\n");
     EXPECT_LT(memory.writes.size(), 20u) << "lines are written in large blocks";
@@ -192,7 +193,7 @@ TEST(loop, reads_no_more_once_the_input_has_ended)
     };
     for (const auto& [input, reads] : cases) {
         memory_stream memory{input};
-        EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(memory)), 0) << input;
+        EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 0) << input;
         EXPECT_EQ(memory.output_at_read.size(), reads) << input;
     }
 }
@@ -203,7 +204,7 @@ TEST(loop, writes_each_line_at_once_on_a_terminal_in_a_run_of_plain_numbers)
     // line goes out by itself.
     const std::string input = repeated(" 7", 10) + " -1         ";
     memory_stream terminal{input};
-    EXPECT_EQ(filter_stream(accept_seven, "L\n", stream_of(terminal, true)), 0);
+    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(terminal, true)), 0);
     EXPECT_EQ(terminal.writes, std::vector<std::size_t>(10, 3));
 }
 
@@ -251,7 +252,7 @@ void expect_as_model(std::string_view text, const loop_sizes& sizes, std::size_t
     const std::string lines = model_output(expected, [](std::int32_t n) { return n % 2 != 0; }, report);
     tested_numbers.clear();
     memory_stream memory{text, block};
-    const int status = sizes.run(record_and_accept_odd, report, stream_of(memory));
+    const int status = sizes.run(test_each<record_and_accept_odd>, report, stream_of(memory));
     const auto where = [&] { return testing::Message() << sizes.name << ", reads of " << block << ": " << testing::PrintToString(std::string(text)); };
     ASSERT_EQ(status, expected.status) << where();
     ASSERT_EQ(tested_numbers, expected.tested) << where();

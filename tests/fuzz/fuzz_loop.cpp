@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     split.pieces = pieces_for(input, plan);
                     const std::size_t pieces = split.pieces.size();
                     tested.clear();
-                    const int status = sizes.run(record_and_accept_odd, report, stream_of(split, line_at_once));
+                    const int status = sizes.run(test_each<record_and_accept_odd>, report, stream_of(split, line_at_once));
                     require(status == model.status);
                     require(tested == model.tested);
                     require(split.output == model_output(model, odd, report));

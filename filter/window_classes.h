@@ -1,0 +1,98 @@
+// What each byte of a 32-byte window of text is, as bit masks (bit i for the
+// byte at offset i): the classes the block run tells apart. The portable
+// form works on eight bytes at a time in plain integers; the SSE2 form, which
+// every x86-64 processor has, is in window_classes_sse2.h.
+#pragma once
+
+#include <cstdint>
+
+#include "scan_number.h"
+
+#if defined(__SSE2__) && !defined(NUMBERFILTERS_PORTABLE)
+// The windows classified with SSE2 vectors.
+#define NUMBERFILTERS_HAVE_SSE2_WINDOWS 1
+#endif
+
+inline constexpr unsigned window_size = 32;
+
+struct window_classes {
+    std::uint32_t digits;  // '0' to '9'
+    // The bytes the block run takes: digits, the blanks of common text (' '
+    // and '\n'), and a carriage return right before a line feed. A carriage
+    // return in the last byte has no line feed seen after it and is not taken.
+    std::uint32_t taken;
+};
+
+namespace window_detail {
+
+constexpr std::uint64_t high_bits = 0x8080808080808080u;
+
+// The high bit of each byte of `chunk` that is zero. Exact: with the high
+// bits cleared, adding 0x7f to a byte carries into its high bit exactly when
+// the byte is not zero, and no byte carries into the next.
+constexpr std::uint64_t zero_flags(std::uint64_t chunk)
+{
+    const std::uint64_t low = chunk & ~high_bits;
+    return ~((low + 0x7f7f7f7f7f7f7f7fu) | chunk) & high_bits;
+}
+
+constexpr std::uint64_t equal_flags(std::uint64_t chunk, unsigned char c)
+{
+    return zero_flags(chunk ^ (0x0101010101010101u * c));
+}
+
+// The high bits of the eight bytes gathered into one byte, the first byte's
+// in the lowest place: each bit lands in its own place of the top byte, and
+// no two partial products overlap.
+constexpr std::uint32_t gather_flags(std::uint64_t flags)
+{
+    return static_cast<std::uint32_t>(((flags >> 7) * 0x0102040810204080u) >> 56);
+}
+
+}  // namespace window_detail
+
+// The classes of the 32 bytes at p, eight at a time.
+inline window_classes classify_window_portable(const char* p)
+{
+    using namespace window_detail;
+    std::uint32_t digits = 0;
+    std::uint32_t blanks = 0;
+    std::uint32_t carriage_returns = 0;
+    std::uint32_t line_feeds = 0;
+    for (unsigned at = 0; at < window_size; at += 8) {
+        const std::uint64_t chunk = load_chunk(p + at);
+        const std::uint64_t line_feed_flags = equal_flags(chunk, '\n');
+        digits |= gather_flags(digit_flags(chunk)) << at;
+        blanks |= gather_flags(equal_flags(chunk, ' ') | line_feed_flags) << at;
+        carriage_returns |= gather_flags(equal_flags(chunk, '\r')) << at;
+        line_feeds |= gather_flags(line_feed_flags) << at;
+    }
+    return {digits, digits | blanks | (carriage_returns & line_feeds >> 1)};
+}
+
+#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
+#include "window_classes_sse2.h"
+#endif
+
+// Whether this build reads the values of short numbers a window at a time
+// (window_values); without it, each number's digits are read by themselves.
+#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
+inline constexpr bool has_window_values = true;
+inline void window_values(const char* p, std::uint16_t values[32])
+{
+    window_values_sse2(p, values);
+}
+#else
+inline constexpr bool has_window_values = false;
+inline void window_values(const char*, std::uint16_t[32]) {}
+#endif
+
+// The classes of the 32 bytes at p, the fastest way this build has.
+inline window_classes classify_window(const char* p)
+{
+#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
+    return classify_window_sse2(p);
+#else
+    return classify_window_portable(p);
+#endif
+}

@@ -1,0 +1,241 @@
+// The block run's reader against the number reader: on any text, the plain
+// numbers it takes are the reads the number reader makes there, in order,
+// and the number reader goes on from where it stopped as if it had read
+// everything itself. It takes every plain number it can, up to its room,
+// and reads nothing past the end of its text. Both ways of classifying a
+// window against each other, and the window's values against the digits.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "plain_numbers.h"
+#include "scan_number.h"
+
+namespace {
+
+using take_function = std::size_t (*)(const char*&, const char*, std::int32_t*, std::size_t);
+
+struct take_form {
+    const char* name;
+    take_function take;
+};
+
+const take_form take_forms[] = {
+    {"take_plain_numbers", take_plain_numbers},
+    {"take_plain_numbers_portable", take_plain_numbers_portable},
+};
+
+// The number reader over the whole of `text` (carriage returns dropped, as
+// text input does for it): the value of every read that yields one, "?" for
+// a sign without a digit, then "end" or "stuck".
+std::vector<std::string> reads_of(std::string_view text)
+{
+    std::string plain;
+    for (const char c : text)
+        if (c != '\r')
+            plain += c;
+    std::vector<std::string> reads;
+    scan_state scan;
+    std::int32_t value = 0;
+    const char* pos = plain.data();
+    const char* const end = plain.data() + plain.size();
+    for (;;) {
+        read_result result = scan_number(scan, pos, end, value);
+        if (result == read_result::need_input)
+            result = scan_at_end(scan, value);
+        switch (result) {
+        case read_result::number:
+            reads.push_back(std::to_string(value));
+            break;
+        case read_result::no_number:
+            reads.push_back("?");
+            break;
+        case read_result::end:
+            reads.push_back("end");
+            return reads;
+        case read_result::stuck:
+            reads.push_back("stuck");
+            return reads;
+        case read_result::need_input:
+            break;
+        }
+    }
+}
+
+bool is_blank_at(std::string_view text, std::size_t i)
+{
+    return text[i] == ' ' || text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+}
+
+// How many plain numbers stand at the start of `text`, the plain way: blanks
+// (a carriage return only right before a line feed), then one to ten digits
+// with a value below 2^31 and a blank after them, over and over.
+std::size_t plain_numbers_at_start(std::string_view text)
+{
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < text.size() && is_blank_at(text, i))
+            ++i;
+        std::size_t digits = 0;
+        std::uint64_t value = 0;
+        while (i + digits < text.size() && text[i + digits] >= '0' && text[i + digits] <= '9' && digits <= 10)
+            value = value * 10 + static_cast<unsigned>(text[i + digits++] - '0');
+        if (digits == 0 || digits > 10 || value > 0x7fffffffu || i + digits == text.size() || !is_blank_at(text, i + digits))
+            return count;
+        ++count;
+        i += digits;
+    }
+}
+
+// Checks one call on `text` with room for `capacity` numbers. The text is
+// copied to memory of exactly its size, so the sanitizers see a read past it.
+void expect_like_the_reader(const take_form& form, std::string_view text, std::size_t capacity)
+{
+    const std::vector<char> copy(text.begin(), text.end());
+    const char* const first = copy.data();
+    const char* pos = first;
+    std::vector<std::int32_t> numbers(capacity + 1, -7);
+    const std::size_t taken = form.take(pos, first + copy.size(), numbers.data(), capacity);
+    const auto where = [&] {
+        return testing::Message() << form.name << ", room " << capacity << ": " << testing::PrintToString(std::string(text));
+    };
+    ASSERT_LE(taken, capacity) << where();
+    ASSERT_EQ(numbers[capacity], -7) << where() << ": wrote past its room";
+    ASSERT_TRUE(pos >= first && pos <= first + copy.size()) << where();
+    const std::size_t plain = plain_numbers_at_start(text);
+    ASSERT_EQ(taken, std::min(plain, capacity)) << where();
+
+    std::vector<std::string> joined;
+    for (std::size_t i = 0; i < taken; ++i)
+        joined.push_back(std::to_string(numbers[i]));
+    for (const std::string& read : reads_of(text.substr(static_cast<std::size_t>(pos - first))))
+        joined.push_back(read);
+    ASSERT_EQ(joined, reads_of(text)) << where();
+}
+
+// Random text made mostly of plain numbers, with every shape the run must
+// leave alone mixed in.
+std::string random_text(std::mt19937& random)
+{
+    static constexpr const char* blanks[] = {" ", "\n", "\r\n", "  ", "\n\n", "\t", "\r", "\r\r\n", "\v", "\f", " \r\n"};
+    static constexpr const char* numbers[] = {"2147483647", "2147483648", "4294967295", "4294967299", "0000000007",
+                                              "00000000007", "999999999", "1000000000", "0", "-5", "+5", "x", "-"};
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::string text;
+    const int count = pick(random) % 40;
+    for (int i = 0; i < count; ++i) {
+        const int shape = pick(random);
+        text += blanks[shape < 75 ? shape % 3 : pick(random) % 11];
+        if (shape >= 95) {
+            text += numbers[pick(random) % 13];
+            continue;
+        }
+        const int digits = shape < 85 ? 1 + pick(random) % 4 : 1 + pick(random) % 12;
+        for (int d = 0; d < digits; ++d)
+            text += static_cast<char>('0' + pick(random) % 10);
+    }
+    if (pick(random) < 50)
+        text += "\n";
+    return text;
+}
+
+class plain_numbers : public testing::TestWithParam<take_form> {};
+
+TEST_P(plain_numbers, are_the_reads_of_the_number_reader_on_random_text)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = random_text(random);
+        for (const std::size_t capacity : {std::size_t{1}, std::size_t{2}, std::size_t{3} + round % 17, std::size_t{4096}})
+            ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), text, capacity));
+    }
+}
+
+TEST_P(plain_numbers, are_taken_across_every_window_edge)
+{
+    // A number or a blank at every offset of the windows, and texts that end
+    // at every offset: the number cut by the end is the reader's.
+    for (const std::string_view number : {"7", "42", "123", "4567", "89012", "2147483647", "2147483648", "12345678901"}) {
+        for (const std::string_view blank : {" ", "\n", "\r\n"}) {
+            for (std::size_t lead = 0; lead < 70; ++lead) {
+                std::string text = std::string(lead % 2 ? lead : 0, ' ');
+                while (text.size() < lead)
+                    text += "1 ";
+                text.resize(lead);
+                text += std::string(number) + std::string(blank) + "5\n";
+                for (std::size_t size = 0; size <= text.size(); ++size)
+                    ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), std::string_view(text).substr(0, size), 4096));
+            }
+        }
+    }
+}
+
+TEST_P(plain_numbers, take_every_byte_value_like_the_reader)
+{
+    // Each byte value after digits, before digits and alone between blanks,
+    // at the start of a window and in the middle of one.
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string c(1, static_cast<char>(byte));
+        for (const std::string& text : {"12" + c + "34\n5\n", "1 " + c + "2 3\n", "1\n" + c + "\n2\n",
+                                        std::string(20, ' ') + "12" + c + "\n7" + std::string(30, ' ') + "8\n",
+                                        "1\r" + c + "2\n", c + "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n"})
+            ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), text, 4096));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(forms, plain_numbers, testing::ValuesIn(take_forms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(window_classes, agree_between_the_portable_and_vector_forms)
+{
+#ifndef NUMBERFILTERS_HAVE_SSE2_WINDOWS
+    GTEST_SKIP() << "this build classifies windows the portable way only";
+#else
+    // Every byte value at every offset, in windows of blanks, digits, line
+    // feeds and carriage returns.
+    for (const char fill : {' ', '5', '\n', '\r', 'x'}) {
+        for (unsigned at = 0; at < window_size; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                char window[window_size];
+                std::fill(window, window + window_size, fill);
+                window[at] = static_cast<char>(byte);
+                if (at + 1 < window_size)
+                    window[at + 1] = '\n';
+                const window_classes portable = classify_window_portable(window);
+                const window_classes vector = classify_window_sse2(window);
+                ASSERT_EQ(portable.digits, vector.digits) << int(fill) << " " << at << " " << byte;
+                ASSERT_EQ(portable.taken, vector.taken) << int(fill) << " " << at << " " << byte;
+            }
+        }
+    }
+#endif
+}
+
+TEST(window_values, are_the_values_of_the_last_four_digits_of_each_run)
+{
+    if (!has_window_values)
+        GTEST_SKIP() << "this build reads each number's digits by themselves";
+    std::mt19937 random(5);
+    for (int round = 0; round < 20000; ++round) {
+        char window[window_size];
+        for (char& c : window)
+            c = random() % 3 == 0 ? "\n x"[random() % 3] : static_cast<char>('0' + random() % 10);
+        std::uint16_t values[window_size];
+        window_values(window, values);
+        for (unsigned i = 0; i < window_size; ++i) {
+            if (window[i] < '0' || window[i] > '9')
+                continue;
+            unsigned expected = 0;
+            unsigned scale = 1;
+            for (unsigned j = i + 1; j-- > 0 && i - j < 4 && window[j] >= '0' && window[j] <= '9'; scale *= 10)
+                expected += static_cast<unsigned>(window[j] - '0') * scale;
+            ASSERT_EQ(values[i], expected) << std::string(window, window_size) << " at " << i;
+        }
+    }
+}
+
+}  // namespace
