@@ -3,7 +3,8 @@
 //   w2: 10^7 integers uniform in [0, 1000), one per line
 //   w3: the 10^5 largest primes below 2^31, ascending
 // Each goes to NAME.txt followed by a line "-1", and to NAME.factor.txt
-// without it (factor(1) rejects negative numbers).
+// without it (factor(1) rejects negative numbers); w2 also to w2.crlf.txt,
+// with carriage return and line feed line ends, as Windows writes text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,21 +15,29 @@
 
 namespace {
 
-void write_workload(const std::string& dir, const char* name, const std::vector<std::uint32_t>& numbers)
+void write_file(const std::string& path, const std::string& text)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+}
+
+std::string lines_of(const std::vector<std::uint32_t>& numbers, const char* line_end)
 {
     std::string text;
-    text.reserve(numbers.size() * 11);
+    text.reserve(numbers.size() * 12);
     for (const std::uint32_t n : numbers)
-        text += std::to_string(n) + '\n';
-    for (const bool with_end : {true, false}) {
-        const std::string path = dir + "/" + name + (with_end ? ".txt" : ".factor.txt");
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() ||
-            (with_end && std::fputs("-1\n", f) < 0) || std::fclose(f) != 0) {
-            std::perror(path.c_str());
-            std::exit(1);
-        }
-    }
+        text += std::to_string(n) + line_end;
+    return text;
+}
+
+void write_workload(const std::string& dir, const char* name, const std::vector<std::uint32_t>& numbers)
+{
+    const std::string text = lines_of(numbers, "\n");
+    write_file(dir + "/" + name + ".txt", text + "-1\n");
+    write_file(dir + "/" + name + ".factor.txt", text);
 }
 
 // The `count` largest primes below 2^31, by a sieve of the top of the range.
@@ -73,6 +82,7 @@ int main(int argc, char** argv)
     for (auto& n : w2)
         n = static_cast<std::uint32_t>(((splitmix_next(state) >> 32) * 1000) >> 32);
     write_workload(dir, "w2", w2);
+    write_file(dir + "/w2.crlf.txt", lines_of(w2, "\r\n") + "-1\r\n");
 
     write_workload(dir, "w3", largest_primes(100'000));
     return 0;
