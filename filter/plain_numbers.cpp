@@ -8,7 +8,7 @@ namespace {
 
 // The value of the `length` digits (1 to 10) at `first`, with eight bytes
 // readable from `first` and from first + length - 8.
-std::uint64_t digits_value(const char* first, unsigned length)
+inline std::uint64_t digits_value(const char* first, unsigned length)
 {
     if (length <= 8)
         return run_value(load_chunk(first), length);
@@ -33,8 +33,8 @@ struct window_result {
 // under way, so a digit at its start begins one. `at` holds the window's
 // text, with eight bytes readable past each digit.
 template <bool values_at_once>
-window_result take_window(const char* at, const window_classes& classes, unsigned usable, std::int32_t* numbers,
-                          std::size_t room)
+[[gnu::always_inline]] inline window_result take_window(const char* at, const window_classes& classes,
+                                                       unsigned usable, std::int32_t* numbers, std::size_t room)
 {
     const std::uint32_t digits = classes.digits;
     // The first byte the run cannot take, or the end of the usable bytes.
@@ -43,8 +43,7 @@ window_result take_window(const char* at, const window_classes& classes, unsigne
     std::uint32_t ends = digits & ~(digits >> 1) & (((std::uint32_t{1} << first_other) - 1) >> 1);
     std::uint32_t starts = digits & ~(digits << 1);
 
-    const auto count = static_cast<std::size_t>(std::popcount(ends));
-    if (count == 0) {
+    if (ends == 0) {
         // Blanks up to a number that goes on past the usable bytes, or only
         // blanks: step over them, unless the run stops here.
         const auto first_start = static_cast<unsigned>(std::countr_zero(starts | (std::uint32_t{1} << first_other)));
@@ -52,24 +51,24 @@ window_result take_window(const char* at, const window_classes& classes, unsigne
             return {0, 0, true};
         return {0, first_start, false};
     }
+    const bool stop = first_other < usable;
     const auto last_end = static_cast<unsigned>(31 - std::countl_zero(ends));
+    std::size_t taken = 0;
     if constexpr (values_at_once) {
-        // Numbers of at most four digits, all of them: their values are read
-        // for the whole window at once, and each is taken from its last byte.
+        // Numbers of at most four digits, all of them, and room for as many
+        // as a window holds: their values are read for the whole window at
+        // once, and each is taken from its last byte.
         const std::uint32_t long_runs = digits & digits << 1 & digits << 2 & digits << 3 & digits << 4;
-        if (count <= room && (long_runs & ((std::uint32_t{2} << last_end) - 1)) == 0) {
+        if (room >= window_size / 2 && (long_runs & ((std::uint32_t{2} << last_end) - 1)) == 0) {
             std::uint16_t values[window_size];
             window_values(at, values);
-            for (std::size_t i = 0; i < count; ++i) {
-                numbers[i] = values[std::countr_zero(ends)];
-                ends &= ends - 1;
-            }
-            return {count, last_end + 1, first_other < usable};
+            for (; ends != 0; ends &= ends - 1)
+                numbers[taken++] = values[std::countr_zero(ends)];
+            return {taken, last_end + 1, stop};
         }
     }
-    const std::size_t wanted = count < room ? count : room;
     unsigned next = 0;  // just past the last number taken
-    for (std::size_t i = 0; i < wanted; ++i) {
+    for (; ends != 0 && taken < room; ++taken) {
         const auto start = static_cast<unsigned>(std::countr_zero(starts));
         const auto last = static_cast<unsigned>(std::countr_zero(ends));
         starts &= starts - 1;
@@ -78,14 +77,14 @@ window_result take_window(const char* at, const window_classes& classes, unsigne
         // Longer numbers, and those that wrap or turn negative, are the
         // number reader's.
         if (length > 10)
-            return {i, next, true};
+            return {taken, next, true};
         const std::uint64_t value = digits_value(at + start, length);
         if (value > 0x7fffffffu)
-            return {i, next, true};
-        numbers[i] = static_cast<std::int32_t>(value);
+            return {taken, next, true};
+        numbers[taken] = static_cast<std::int32_t>(value);
         next = last + 1;
     }
-    return {wanted, next, first_other < usable};
+    return {taken, next, stop};
 }
 
 // The windows are read where the text holds 40 bytes (a window, and the

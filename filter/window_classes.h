@@ -78,7 +78,7 @@ inline window_classes classify_window_portable(const char* p)
 // (window_values); without it, each number's digits are read by themselves.
 #ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
 inline constexpr bool has_window_values = true;
-inline void window_values(const char* p, std::uint16_t values[32])
+[[gnu::always_inline]] inline void window_values(const char* p, std::uint16_t values[32])
 {
     window_values_sse2(p, values);
 }

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <type_traits>
 
 namespace window_detail {
 
@@ -30,7 +31,7 @@ inline __m128i load(const char* p)
 
 }  // namespace window_detail
 
-inline window_classes classify_window_sse2(const char* p)
+[[gnu::always_inline]] inline window_classes classify_window_sse2(const char* p)
 {
     using namespace window_detail;
     const __m128i low = load(p);
@@ -62,11 +63,13 @@ inline window_classes classify_window_sse2(const char* p)
 // run began at most four bytes before (anything for the other bytes). The
 // window starts where no number is under way.
 //
-// With d the digits' values (0 for other bytes): two digits at i are
-// t = 10 * d[i-1] + d[i] (a byte: at most 99; d[i-1] is 0 when i begins its
-// run), and four are t[i] + 100 * t[i-2], where t[i-2] counts only when
-// bytes i-1 and i-2 are digits (so that no digit of an earlier run comes in).
-inline void window_values_sse2(const char* p, std::uint16_t values[32])
+// With d the digits' values (0 for other bytes): the last two digits at i
+// are t[i] = 10 * d[i-1] + d[i] (a byte: at most 99; d[i-1] is 0 when i
+// begins its run), and the last four are t[i] + 100 * u[i], where u[i] is
+// t[i-2] when bytes i-1 and i-2 are digits, and 0 otherwise (so that no
+// digit of an earlier run comes in). With t kept at digits only, u[i] is
+// t[i-2] where byte i-1 is a digit.
+[[gnu::always_inline]] inline void window_values_sse2(const char* p, std::uint16_t values[32])
 {
     using namespace window_detail;
     const __m128i low = load(p);
@@ -76,35 +79,33 @@ inline void window_values_sse2(const char* p, std::uint16_t values[32])
     const __m128i zero_char = _mm_set1_epi8('0');
     const __m128i d_low = _mm_and_si128(_mm_sub_epi8(low, zero_char), digits_low);
     const __m128i d_high = _mm_and_si128(_mm_sub_epi8(high, zero_char), digits_high);
-    // Each byte's neighbour before it, across the halves; nothing before the window.
-    auto ten_before_plus = [](__m128i before, __m128i d) {
-        const __m128i two = _mm_add_epi8(before, before);
-        const __m128i eight = _mm_add_epi8(_mm_add_epi8(two, two), _mm_add_epi8(two, two));
-        return _mm_add_epi8(_mm_add_epi8(eight, two), d);
+    // The bytes `n` places before each byte of the high half, across the
+    // halves; before the window there is nothing.
+    auto before = [](__m128i high_half, __m128i low_half, auto n) {
+        return _mm_or_si128(_mm_slli_si128(high_half, decltype(n)::value), _mm_srli_si128(low_half, 16 - decltype(n)::value));
     };
-    const __m128i twos_low = ten_before_plus(_mm_slli_si128(d_low, 1), d_low);
-    const __m128i twos_high = ten_before_plus(_mm_or_si128(_mm_slli_si128(d_high, 1), _mm_srli_si128(d_low, 15)), d_high);
-    // Bytes i-1 and i-2 both digits, as 0xff.
-    const __m128i run_low = _mm_and_si128(_mm_slli_si128(digits_low, 1), _mm_slli_si128(digits_low, 2));
-    const __m128i run_high = _mm_and_si128(_mm_or_si128(_mm_slli_si128(digits_high, 1), _mm_srli_si128(digits_low, 15)),
-                                           _mm_or_si128(_mm_slli_si128(digits_high, 2), _mm_srli_si128(digits_low, 14)));
-    // Into 16-bit lanes, four vectors of eight.
+    using one = std::integral_constant<int, 1>;
+    using two = std::integral_constant<int, 2>;
+    auto ten_times_plus = [](__m128i tens, __m128i d) {
+        const __m128i twice = _mm_add_epi8(tens, tens);
+        const __m128i eight = _mm_add_epi8(_mm_add_epi8(twice, twice), _mm_add_epi8(twice, twice));
+        return _mm_add_epi8(_mm_add_epi8(eight, twice), d);
+    };
+    // t, kept only at digits, so that t[i-2] counts only when byte i-2 is one.
+    const __m128i t_low = _mm_and_si128(ten_times_plus(_mm_slli_si128(d_low, 1), d_low), digits_low);
+    const __m128i t_high = _mm_and_si128(ten_times_plus(before(d_high, d_low, one{}), d_high), digits_high);
+    const __m128i u_low = _mm_and_si128(_mm_slli_si128(t_low, 2), _mm_slli_si128(digits_low, 1));
+    const __m128i u_high = _mm_and_si128(before(t_high, t_low, two{}), before(digits_high, digits_low, one{}));
+    // Into 16-bit lanes, four vectors of eight. The multiplier is kept from
+    // being folded into shifts and adds: one multiplication is fewer steps.
+    __m128i hundred = _mm_set1_epi16(100);
+    __asm__("" : "+x"(hundred));
     const __m128i zero = _mm_setzero_si128();
-    const __m128i wide[4] = {
-        _mm_unpacklo_epi8(twos_low, zero), _mm_unpackhi_epi8(twos_low, zero),
-        _mm_unpacklo_epi8(twos_high, zero), _mm_unpackhi_epi8(twos_high, zero),
+    auto store = [&](std::uint16_t* to, __m128i t, __m128i u) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_add_epi16(t, _mm_mullo_epi16(u, hundred)));
     };
-    const __m128i runs[4] = {
-        _mm_unpacklo_epi8(run_low, run_low), _mm_unpackhi_epi8(run_low, run_low),
-        _mm_unpacklo_epi8(run_high, run_high), _mm_unpackhi_epi8(run_high, run_high),
-    };
-    const __m128i hundred = _mm_set1_epi16(100);
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        // t[i-2]: two lanes up, the first two from the vector before.
-        __m128i two_up = _mm_slli_si128(wide[quarter], 4);
-        if (quarter > 0)
-            two_up = _mm_or_si128(two_up, _mm_srli_si128(wide[quarter - 1], 12));
-        const __m128i value = _mm_add_epi16(wide[quarter], _mm_mullo_epi16(_mm_and_si128(two_up, runs[quarter]), hundred));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + 8 * quarter), value);
-    }
+    store(values, _mm_unpacklo_epi8(t_low, zero), _mm_unpacklo_epi8(u_low, zero));
+    store(values + 8, _mm_unpackhi_epi8(t_low, zero), _mm_unpackhi_epi8(u_low, zero));
+    store(values + 16, _mm_unpacklo_epi8(t_high, zero), _mm_unpacklo_epi8(u_high, zero));
+    store(values + 24, _mm_unpackhi_epi8(t_high, zero), _mm_unpackhi_epi8(u_high, zero));
 }
