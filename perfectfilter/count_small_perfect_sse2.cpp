@@ -1,7 +1,7 @@
 // How many small numbers perfectfilter reports, with SSE2: eight numbers in
 // the 16-bit lanes of a vector, two vectors at a time, each written as
-// n = 2^a * m with m odd, and the divisors of m found by the sixteen odd
-// candidates 3 to 33, one candidate at a time.
+// n = 2^a * m with m odd, and the divisors of m found by the fifteen odd
+// candidates 3 to 31, one candidate at a time.
 #include "count_small_perfect.h"
 
 #ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr std::uint16_t odd_candidates[16] = {3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33};
+constexpr std::uint16_t odd_candidates[16] = {3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 31};
+constexpr std::size_t distinct_candidates = 15;  // the last repeats 31
 constexpr divisor_lanes lanes = make_divisor_lanes(odd_candidates);
 
 // m >> bits in the lanes where the low `bits` bits of m are all 0.
@@ -29,14 +30,14 @@ __m128i shift_out_zeros(__m128i m, int bits)
 // The odd part m of n < 1024 is n shifted right by at most 9 bits, which
 // shifts of 8, 4, 2 and 1 make in turn; 2^a is the lowest set bit of n.
 // The divisor sum is multiplicative, so that of n is (2^(a+1) - 1) times that
-// of m. The divisors of m are odd: 1 and m; those from 3 to 33 other than m,
-// which are candidates; and those e above 33 and below m, whose partner
-// m / e is at least 3 and below 1024 / 33, so a candidate, with the
-// quotient e above 33. So the sum is 1, the candidates d that divide m, the
-// quotients above 33 of those, and m when m is above 33 (m <= 33 is a
+// of m. The divisors of m are odd: 1 and m; those from 3 to 31 other than m,
+// which are candidates; and those e of 33 or more and below m, whose partner
+// m / e is at least 3 and at most 1023 / 33 < 32, so a candidate, with the
+// quotient e above 31. So the sum is 1, the candidates d that divide m, the
+// quotients above 31 of those, and m when m is above 31 (m <= 31 is a
 // candidate itself). For m = 1 no candidate divides, and the sum is 1.
 //
-// The quotients are exact as m * d <= 1023 * 33 < 2^16. Every divisor sum
+// The quotients are exact as m * d <= 1023 * 31 < 2^16. Every divisor sum
 // stays below 2^15: the divisors d of n pair with the distinct n / d in
 // [1, n], so the sum is at most n * (1 + 1/2 + ... + 1/n) < n * (1 + ln n)
 // < 1024 * 8. So the signed comparisons hold, and the product with
@@ -45,14 +46,14 @@ __m128i shift_out_zeros(__m128i m, int bits)
 __m128i reported_lanes(__m128i n)
 {
     const __m128i one = _mm_set1_epi16(1);
-    const __m128i largest_candidate = _mm_set1_epi16(33);
+    const __m128i largest_candidate = _mm_set1_epi16(31);
     const __m128i power_of_two = _mm_and_si128(n, _mm_sub_epi16(_mm_setzero_si128(), n));
     const __m128i power_sum = _mm_sub_epi16(_mm_add_epi16(power_of_two, power_of_two), one);
     const __m128i m = shift_out_zeros(shift_out_zeros(shift_out_zeros(shift_out_zeros(n, 8), 4), 2), 1);
 
     __m128i found = _mm_setzero_si128();
 #pragma GCC unroll 16
-    for (std::size_t i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < distinct_candidates; ++i) {
         const __m128i d = broadcast_divisor(lanes, i);
         const __m128i q = broadcast_quotients(m, lanes, i);
         const __m128i divides = _mm_cmpeq_epi16(_mm_mullo_epi16(q, d), m);
