@@ -43,7 +43,10 @@ __m128i shift_out_zeros(__m128i m, int bits)
 // < 1024 * 8. So the signed comparisons hold, and the product with
 // 2^(a+1) - 1 does not wrap. In the lanes of 0 the sum is meaningless, and
 // n >= 2 leaves them out.
-__m128i reported_lanes(__m128i n)
+//
+// Inlined into both vectors of a block, so that their instructions
+// interleave: about a tenth faster than a call for each.
+[[gnu::always_inline]] inline __m128i reported_lanes(__m128i n)
 {
     const __m128i one = _mm_set1_epi16(1);
     const __m128i largest_candidate = _mm_set1_epi16(31);
