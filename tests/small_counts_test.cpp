@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ struct count_case {
     std::uint32_t limit;   // every number counted is below this
     bool (*oracle)(std::uint32_t);
 };
+
+// A failure names the form, not the bytes of its case.
+void PrintTo(const count_case& form, std::ostream* out)
+{
+    *out << form.name;
+}
 
 #ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
 constexpr count_function primes_sse2 = count_small_primes_sse2;
@@ -181,6 +188,16 @@ TEST_P(small_counts, counts_large_random_batches)
             n = counted[random() % counted.size()];
         ASSERT_EQ(count_of(all, 0, length), length) << "all counted, " << length;
     }
+}
+
+TEST_P(small_counts, counts_past_what_16_bits_hold)
+{
+    // 2^17 + 5 counted numbers: a running count kept in 16 bits wraps.
+    std::mt19937 random(65536);
+    std::vector<std::uint16_t> all((std::size_t{1} << 17) + 5);
+    for (auto& n : all)
+        n = counted[random() % counted.size()];
+    EXPECT_EQ(GetParam().count(all.data(), all.size()), all.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(forms, small_counts, testing::ValuesIn(count_cases),
