@@ -1,10 +1,14 @@
 // Micro-benchmarks of the two number tests: small numbers, random 31-bit
-// numbers, 2^31 - 1, and the most expensive number of each test.
+// numbers, 2^31 - 1, and the most expensive number of each test; and the
+// counts of small primes and small perfect numbers over the same small
+// numbers, against loops of the one-number tests.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 
+#include "count_small_perfect.h"
+#include "count_small_primes.h"
 #include "is_perfect.h"
 #include "is_prime.h"
 #include "splitmix.h"
@@ -33,6 +37,18 @@ void over_batch(benchmark::State& state, number_test test, const std::array<std:
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
 }
 
+using small_count = std::size_t (*)(const std::uint16_t*, std::size_t);
+
+// Runs `count` over a batch of 16-bit numbers per iteration; counts numbers.
+void count_batch(benchmark::State& state, small_count count, const std::array<std::uint16_t, batch>& numbers)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(numbers.data());
+        benchmark::DoNotOptimize(count(numbers.data(), numbers.size()));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+}
+
 void one_number(benchmark::State& state, number_test test, std::int32_t n)
 {
     for (auto _ : state) {
@@ -43,6 +59,14 @@ void one_number(benchmark::State& state, number_test test, std::int32_t n)
 
 const auto small = random_numbers(1000);
 const auto random31 = random_numbers(std::uint64_t{1} << 31);
+
+// The small numbers as 16-bit numbers, for the counts.
+const auto small16 = [] {
+    std::array<std::uint16_t, batch> numbers{};
+    for (std::size_t i = 0; i < batch; ++i)
+        numbers[i] = static_cast<std::uint16_t>(small[i]);
+    return numbers;
+}();
 
 // 2^31 - 1 is the largest prime below 2^31 and has the largest square root:
 // no number costs is_prime more wheel turns.
@@ -57,10 +81,15 @@ constexpr std::int32_t perfect_worst = 2145398272;
 }  // namespace
 
 BENCHMARK_CAPTURE(over_batch, is_prime/small_below_1000, is_prime, small);
+BENCHMARK_CAPTURE(count_batch, count_small_primes/small_below_1000, count_small_primes, small16);
+BENCHMARK_CAPTURE(count_batch, count_small_primes_portable/small_below_1000, count_small_primes_portable, small16);
 BENCHMARK_CAPTURE(over_batch, is_prime/random_31_bit, is_prime, random31);
 BENCHMARK_CAPTURE(one_number, is_prime/2147483647_worst, is_prime, largest)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(over_batch, is_perfect/small_below_1000, is_perfect, small);
+BENCHMARK_CAPTURE(count_batch, count_small_perfect/small_below_1000, count_small_perfect, small16);
+BENCHMARK_CAPTURE(count_batch, count_small_perfect_portable/small_below_1000, count_small_perfect_portable,
+                  small16);
 BENCHMARK_CAPTURE(over_batch, is_perfect/random_31_bit, is_perfect, random31);
 BENCHMARK_CAPTURE(one_number, is_perfect/2147483647, is_perfect, largest)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(one_number, is_perfect/2145398272_worst, is_perfect, perfect_worst)->Unit(benchmark::kMicrosecond);

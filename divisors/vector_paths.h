@@ -10,8 +10,8 @@
 #endif
 
 #if defined(__SSE2__) && !defined(NUMBERFILTERS_PORTABLE)
-// The small-number checks of the two tests with SSE2 vectors, which every
-// x86-64 processor has.
+// The small-number checks and counts of the two tests with SSE2 vectors,
+// which every x86-64 processor has.
 #define NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME 1
 #define NUMBERFILTERS_HAVE_SSE2_SMALL_SUM 1
 #endif

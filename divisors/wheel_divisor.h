@@ -2,7 +2,8 @@
 // once 2, 3 and 5 have been tried, only numbers prime to 30 can be the next
 // prime factor, and those are eight in every thirty.
 // divisors/ holds the trial division both number tests share: this wheel,
-// the divisor lanes of the small-number checks and the vector-path switches.
+// the divisor lanes of the small-number checks, the lane counting of the
+// small-number counts and the vector-path switches.
 #pragma once
 
 #include <cstdint>
