@@ -1,0 +1,28 @@
+// The count of perfectfilter's test over a batch: the small numbers side by
+// side in the small-number sum, the others one at a time through is_perfect,
+// whose factoring mostly stops early and gains nothing from company.
+#include "count_perfect.h"
+
+#include "count_small_perfect.h"
+#include "is_perfect.h"
+#include "small_divisor_sum.h"
+
+std::size_t count_perfect(const std::int32_t* numbers, std::size_t size)
+{
+    // The scratch of one part of the batch: filled, counted and dropped.
+    constexpr std::size_t part = 4096;
+    std::uint16_t small[part];
+    std::size_t reported = 0;
+    for (std::size_t first = 0; first < size; first += part) {
+        const std::size_t last = size - first < part ? size : first + part;
+        std::size_t small_count = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            if (static_cast<std::uint32_t>(numbers[i]) < small_divisor_sum_limit)
+                small[small_count++] = static_cast<std::uint16_t>(numbers[i]);
+            else
+                reported += is_perfect(numbers[i]);
+        }
+        reported += count_small_perfect(small, small_count);
+    }
+    return reported;
+}
