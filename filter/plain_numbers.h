@@ -23,3 +23,44 @@ std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* 
 // The same with the portable classification of windows.
 std::size_t take_plain_numbers_portable(const char*& pos, const char* end, std::int32_t* numbers,
                                         std::size_t capacity);
+
+#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+// The same with AVX2 vectors; call only where the processor has AVX2 and
+// BMI1. With the classification and the values of a window for the tests.
+std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
+window_classes classify_window_avx2(const char* p);
+void window_values_avx2(const char* p, std::uint16_t values[window_size]);
+#endif
+
+// The ways take_plain_numbers can go.
+enum class window_path { portable, sse2, avx2 };
+
+#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+inline constexpr bool built_with_avx2_windows = true;
+#else
+inline constexpr bool built_with_avx2_windows = false;
+#endif
+#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
+inline constexpr bool built_with_sse2_windows = true;
+#else
+inline constexpr bool built_with_sse2_windows = false;
+#endif
+
+// The path for a processor with these features: AVX2 needs both, and a
+// build without a vector path goes the portable way.
+constexpr window_path window_path_for(bool has_avx2, bool has_bmi)
+{
+    if (built_with_avx2_windows && has_avx2 && has_bmi)
+        return window_path::avx2;
+    return built_with_sse2_windows ? window_path::sse2 : window_path::portable;
+}
+
+// The path this processor takes.
+inline window_path processor_window_path()
+{
+#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+    return window_path_for(__builtin_cpu_supports("avx2"), __builtin_cpu_supports("bmi"));
+#else
+    return window_path_for(false, false);
+#endif
+}

@@ -1,7 +1,8 @@
 // What each byte of a 32-byte window of text is, as bit masks (bit i for the
 // byte at offset i): the classes the block run tells apart. The portable
 // form works on eight bytes at a time in plain integers; the SSE2 form, which
-// every x86-64 processor has, is in window_classes_sse2.h.
+// every x86-64 processor has, is in window_classes_sse2.h, and the AVX2 form
+// in plain_numbers_avx2.cpp.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,15 @@
 #include "scan_number.h"
 
 #if defined(__SSE2__) && !defined(NUMBERFILTERS_PORTABLE)
-// The windows classified with SSE2 vectors.
+// The windows classified with SSE2 vectors, which every x86-64 processor has.
 #define NUMBERFILTERS_HAVE_SSE2_WINDOWS 1
+#endif
+
+#if defined(__x86_64__) && !defined(NUMBERFILTERS_PORTABLE)
+// The windows classified with AVX2 vectors: compiled on every x86-64 build,
+// taken only on a processor that has AVX2 (and BMI1, which every such
+// processor has).
+#define NUMBERFILTERS_HAVE_AVX2_WINDOWS 1
 #endif
 
 inline constexpr unsigned window_size = 32;
@@ -73,26 +81,3 @@ inline window_classes classify_window_portable(const char* p)
 #ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
 #include "window_classes_sse2.h"
 #endif
-
-// Whether this build reads the values of short numbers a window at a time
-// (window_values); without it, each number's digits are read by themselves.
-#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
-inline constexpr bool has_window_values = true;
-[[gnu::always_inline]] inline void window_values(const char* p, std::uint16_t values[32])
-{
-    window_values_sse2(p, values);
-}
-#else
-inline constexpr bool has_window_values = false;
-inline void window_values(const char*, std::uint16_t[32]) {}
-#endif
-
-// The classes of the 32 bytes at p, the fastest way this build has.
-inline window_classes classify_window(const char* p)
-{
-#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
-    return classify_window_sse2(p);
-#else
-    return classify_window_portable(p);
-#endif
-}

@@ -20,12 +20,17 @@ using take_function = std::size_t (*)(const char*&, const char*, std::int32_t*, 
 
 struct take_form {
     const char* name;
-    take_function take;
+    take_function take;  // nullptr where this build or processor has no such form
 };
 
 const take_form take_forms[] = {
     {"take_plain_numbers", take_plain_numbers},
     {"take_plain_numbers_portable", take_plain_numbers_portable},
+#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+    {"take_plain_numbers_avx2", processor_window_path() == window_path::avx2 ? take_plain_numbers_avx2 : nullptr},
+#else
+    {"take_plain_numbers_avx2", nullptr},
+#endif
 };
 
 // The number reader over the whole of `text` (carriage returns dropped, as
@@ -143,7 +148,14 @@ std::string random_text(std::mt19937& random)
     return text;
 }
 
-class plain_numbers : public testing::TestWithParam<take_form> {};
+class plain_numbers : public testing::TestWithParam<take_form> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().take == nullptr)
+            GTEST_SKIP() << "this build or processor has no AVX2 path";
+    }
+};
 
 TEST_P(plain_numbers, are_the_reads_of_the_number_reader_on_random_text)
 {
@@ -190,52 +202,88 @@ TEST_P(plain_numbers, take_every_byte_value_like_the_reader)
 INSTANTIATE_TEST_SUITE_P(forms, plain_numbers, testing::ValuesIn(take_forms),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The vector forms of classifying a window and of its values, where this
+// build and processor have them.
+struct window_form {
+    const char* name;
+    window_classes (*classify)(const char*);
+    void (*values)(const char*, std::uint16_t*);
+};
+
+std::vector<window_form> vector_window_forms()
+{
+    std::vector<window_form> forms;
+#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
+    forms.push_back({"sse2", classify_window_sse2, window_values_sse2});
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+    if (processor_window_path() == window_path::avx2)
+        forms.push_back({"avx2", classify_window_avx2, window_values_avx2});
+#endif
+    return forms;
+}
+
 TEST(window_classes, agree_between_the_portable_and_vector_forms)
 {
-#ifndef NUMBERFILTERS_HAVE_SSE2_WINDOWS
-    GTEST_SKIP() << "this build classifies windows the portable way only";
-#else
+    const std::vector<window_form> forms = vector_window_forms();
+    if (forms.empty())
+        GTEST_SKIP() << "this build classifies windows the portable way only";
     // Every byte value at every offset, in windows of blanks, digits, line
-    // feeds and carriage returns.
+    // feeds and carriage returns, with a line feed after it or not.
     for (const char fill : {' ', '5', '\n', '\r', 'x'}) {
         for (unsigned at = 0; at < window_size; ++at) {
             for (int byte = 0; byte < 256; ++byte) {
-                char window[window_size];
-                std::fill(window, window + window_size, fill);
-                window[at] = static_cast<char>(byte);
-                if (at + 1 < window_size)
-                    window[at + 1] = '\n';
-                const window_classes portable = classify_window_portable(window);
-                const window_classes vector = classify_window_sse2(window);
-                ASSERT_EQ(portable.digits, vector.digits) << int(fill) << " " << at << " " << byte;
-                ASSERT_EQ(portable.taken, vector.taken) << int(fill) << " " << at << " " << byte;
+                for (const bool line_feed_after : {false, true}) {
+                    char window[window_size];
+                    std::fill(window, window + window_size, fill);
+                    window[at] = static_cast<char>(byte);
+                    if (line_feed_after && at + 1 < window_size)
+                        window[at + 1] = '\n';
+                    const window_classes portable = classify_window_portable(window);
+                    for (const window_form& form : forms) {
+                        const window_classes vector = form.classify(window);
+                        ASSERT_EQ(portable.digits, vector.digits) << form.name << " " << int(fill) << " " << at << " " << byte;
+                        ASSERT_EQ(portable.taken, vector.taken) << form.name << " " << int(fill) << " " << at << " " << byte;
+                    }
+                }
             }
         }
     }
-#endif
 }
 
 TEST(window_values, are_the_values_of_the_last_four_digits_of_each_run)
 {
-    if (!has_window_values)
+    const std::vector<window_form> forms = vector_window_forms();
+    if (forms.empty())
         GTEST_SKIP() << "this build reads each number's digits by themselves";
     std::mt19937 random(5);
     for (int round = 0; round < 20000; ++round) {
         char window[window_size];
         for (char& c : window)
             c = random() % 3 == 0 ? "\n x"[random() % 3] : static_cast<char>('0' + random() % 10);
-        std::uint16_t values[window_size];
-        window_values(window, values);
-        for (unsigned i = 0; i < window_size; ++i) {
-            if (window[i] < '0' || window[i] > '9')
-                continue;
-            unsigned expected = 0;
-            unsigned scale = 1;
-            for (unsigned j = i + 1; j-- > 0 && i - j < 4 && window[j] >= '0' && window[j] <= '9'; scale *= 10)
-                expected += static_cast<unsigned>(window[j] - '0') * scale;
-            ASSERT_EQ(values[i], expected) << std::string(window, window_size) << " at " << i;
+        for (const window_form& form : forms) {
+            std::uint16_t values[window_size];
+            form.values(window, values);
+            for (unsigned i = 0; i < window_size; ++i) {
+                if (window[i] < '0' || window[i] > '9')
+                    continue;
+                unsigned expected = 0;
+                unsigned scale = 1;
+                for (unsigned j = i + 1; j-- > 0 && i - j < 4 && window[j] >= '0' && window[j] <= '9'; scale *= 10)
+                    expected += static_cast<unsigned>(window[j] - '0') * scale;
+                ASSERT_EQ(values[i], expected) << form.name << ": " << std::string(window, window_size) << " at " << i;
+            }
         }
     }
+}
+
+TEST(window_path, takes_avx2_only_with_bmi_too_and_a_vector_path_otherwise)
+{
+    const window_path otherwise = built_with_sse2_windows ? window_path::sse2 : window_path::portable;
+    EXPECT_EQ(window_path_for(false, false), otherwise);
+    EXPECT_EQ(window_path_for(true, false), otherwise);
+    EXPECT_EQ(window_path_for(false, true), otherwise);
+    EXPECT_EQ(window_path_for(true, true), built_with_avx2_windows ? window_path::avx2 : otherwise);
 }
 
 }  // namespace

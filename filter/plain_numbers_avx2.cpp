@@ -1,0 +1,97 @@
+// The block run's reader with AVX2 vectors: a whole window in one vector,
+// its classes and its values read the way the SSE2 form reads them in two
+// halves (window_classes_sse2.h), and BMI1 for the bit masks.
+#include "plain_numbers.h"
+
+#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+
+#include <immintrin.h>
+
+#include "take_windows.h"
+
+namespace {
+
+#define AVX2_BMI __attribute__((target("avx2,bmi")))
+
+// '0' to '9' as 0xff, every other byte as 0 (signed comparisons: the bytes
+// from 0x80 up are below '0').
+AVX2_BMI __m256i digit_bytes(__m256i bytes)
+{
+    return _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1)),
+                            _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), bytes));
+}
+
+// Each byte's neighbour `n` places before it, across the two 128-bit lanes;
+// zero before the window.
+template <int n>
+AVX2_BMI __m256i bytes_before(__m256i v)
+{
+    const __m256i low_lane_up = _mm256_permute2x128_si256(v, v, 0x08);  // zero, then the low lane
+    return _mm256_alignr_epi8(v, low_lane_up, 16 - n);
+}
+
+AVX2_BMI window_classes classify(const char* p)
+{
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i digits = digit_bytes(bytes);
+    const __m256i line_feeds = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
+    // Whether the next byte is a line feed: the line feeds one byte down,
+    // across the lanes, and nothing after the window.
+    const __m256i high_lane_down = _mm256_permute2x128_si256(line_feeds, line_feeds, 0x81);
+    const __m256i line_feed_next = _mm256_alignr_epi8(high_lane_down, line_feeds, 1);
+    const __m256i blanks = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')), line_feeds);
+    const __m256i crs = _mm256_and_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')), line_feed_next);
+    return {
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(digits)),
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(digits, blanks), crs))),
+    };
+}
+
+// The values of window_values_sse2, by the same steps on the whole window.
+AVX2_BMI void values(const char* p, std::uint16_t out[window_size])
+{
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i digits = digit_bytes(bytes);
+    const __m256i d = _mm256_and_si256(_mm256_sub_epi8(bytes, _mm256_set1_epi8('0')), digits);
+    const __m256i before = bytes_before<1>(d);
+    const __m256i twice = _mm256_add_epi8(before, before);
+    const __m256i eight = _mm256_add_epi8(_mm256_add_epi8(twice, twice), _mm256_add_epi8(twice, twice));
+    const __m256i t = _mm256_and_si256(_mm256_add_epi8(_mm256_add_epi8(eight, twice), d), digits);
+    const __m256i u = _mm256_and_si256(bytes_before<2>(t), bytes_before<1>(digits));
+    __m256i hundred = _mm256_set1_epi16(100);
+    __asm__("" : "+x"(hundred));  // one multiplication, not shifts and adds
+    auto store = [&](std::uint16_t* to, __m128i t_half, __m128i u_half) AVX2_BMI {
+        const __m256i value =
+            _mm256_add_epi16(_mm256_cvtepu8_epi16(t_half), _mm256_mullo_epi16(_mm256_cvtepu8_epi16(u_half), hundred));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), value);
+    };
+    store(out, _mm256_castsi256_si128(t), _mm256_castsi256_si128(u));
+    store(out + 16, _mm256_extracti128_si256(t, 1), _mm256_extracti128_si256(u, 1));
+}
+
+// The whole reader for AVX2: every step inlined here, so that all of it is
+// compiled for these instructions and none of it is shared with the others.
+AVX2_BMI __attribute__((flatten)) std::size_t take_avx2(const char*& pos, const char* end, std::int32_t* numbers,
+                                                        std::size_t capacity)
+{
+    return take_numbers(pos, end, numbers, capacity, classify, values);
+}
+
+}  // namespace
+
+std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity)
+{
+    return take_avx2(pos, end, numbers, capacity);
+}
+
+window_classes classify_window_avx2(const char* p)
+{
+    return classify(p);
+}
+
+void window_values_avx2(const char* p, std::uint16_t out[window_size])
+{
+    values(p, out);
+}
+
+#endif
