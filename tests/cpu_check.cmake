@@ -1,21 +1,50 @@
 # Runs both programs on emulated processors (qemu-x86_64 -cpu) and checks
-# that each gives the same bytes and status as on this one: without AVX2,
-# with AVX2 but no FMA (the wheel's vectors need both), and with both.
-#   cmake -DQEMU=... -DPRIMEFILTER=... -DPERFECTFILTER=... -DWORK=... -P cpu_check.cmake
+# that each gives the same bytes and status as on this one, and that each
+# processor takes the vector paths it should: without AVX (Nehalem), with AVX
+# but not AVX2 (SandyBridge), with AVX, FMA and BMI1 but not AVX2 (a path
+# that asked for AVX where it needs AVX2 would be taken there, and die),
+# with AVX2 but no FMA (the wheel's vectors need both; the window reader's
+# need AVX2 and BMI1 only), and with both.
+#   cmake -DQEMU=... -DPRIMEFILTER=... -DPERFECTFILTER=... -DREPORT=... -DWORK=... -P cpu_check.cmake
 file(MAKE_DIRECTORY ${WORK})
 # Numbers that take the wheel through both of its precisions: the largest
 # primes below 2^31, products of two large primes, numbers rich in small
-# factors, and the perfect numbers.
-file(WRITE ${WORK}/input "2147483647 2147483629 2147483646 2147395600 2146654199 1000000007 999999937 \
-2145398272 2095133040 1102701600 33550336 8128 496 28 6 1 1073676289 536870909 4294967291 -1\n")
-set(models "Nehalem" "Haswell,-fma" "Haswell")
+# factors, and the perfect numbers; and then enough plain numbers, short and
+# long, for the window reader and the batched counts.
+set(numbers "2147483647 2147483629 2147483646 2147395600 2146654199 1000000007 999999937 \
+2145398272 2095133040 1102701600 33550336 8128 496 28 6 1 1073676289 536870909")
+foreach(i RANGE 1 300)
+    math(EXPR small "(${i} * 7919) % 1400")
+    math(EXPR large "2147483647 - ${i} * 2")
+    string(APPEND numbers "\n${small}\n${large}\r\n${i}")
+endforeach()
+file(WRITE ${WORK}/input "${numbers} 4294967291 -1\n")
+# model | the paths it must take
+set(models
+    "Nehalem|wheel portable windows sse2"
+    "SandyBridge|wheel portable windows sse2"
+    "Haswell,-avx2|wheel portable windows sse2"
+    "Haswell,-fma|wheel portable windows avx2"
+    "Haswell|wheel avx2_fma windows avx2")
+foreach(entry ${models})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 model)
+    list(GET parts 1 expected)
+    execute_process(COMMAND ${QEMU} -cpu ${model} ${REPORT} OUTPUT_VARIABLE paths ERROR_QUIET RESULT_VARIABLE status)
+    string(STRIP "${paths}" paths)
+    if(NOT status EQUAL 0 OR NOT paths STREQUAL expected)
+        message(FATAL_ERROR "on ${model}: status ${status}, paths '${paths}', expected '${expected}'")
+    endif()
+endforeach()
 foreach(program ${PRIMEFILTER} ${PERFECTFILTER})
     execute_process(COMMAND ${program} INPUT_FILE ${WORK}/input OUTPUT_FILE ${WORK}/native RESULT_VARIABLE status)
     file(READ ${WORK}/native native HEX)
     if(NOT status EQUAL 0 OR native STREQUAL "")
         message(FATAL_ERROR "${program} natively: status ${status}, output ${native}")
     endif()
-    foreach(model ${models})
+    foreach(entry ${models})
+        string(REPLACE "|" ";" parts "${entry}")
+        list(GET parts 0 model)
         execute_process(COMMAND ${QEMU} -cpu ${model} ${program} INPUT_FILE ${WORK}/input
             OUTPUT_FILE ${WORK}/emulated ERROR_QUIET RESULT_VARIABLE status)
         file(READ ${WORK}/emulated emulated HEX)
