@@ -2,12 +2,14 @@
 // bytes, every read either consumes input or ends, a block is handed back
 // only when it is used up, and the reads yield the same sequence however the
 // input is split into reads and whatever the block size: the sequence of the
-// byte-at-a-time model.
+// byte-at-a-time model. With the block run's window reader taking the plain
+// numbers first wherever a read begins, the sequence is the same again.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "../loop_model.h"
+#include "plain_numbers.h"
 #include "scan_number.h"
 #include "split_stream.h"
 #include "text_input.h"
@@ -26,10 +28,15 @@ struct read_log {
 };
 
 // The block sizes the reader is tried with: the programs', one byte, the
-// smallest the block scan runs in, and odd ones.
-constexpr std::size_t block_sizes[] = {input_block_size, 1, 8, 9, 13};
+// smallest the block scan runs in, those around the window reader's 40
+// bytes, and odd ones.
+constexpr std::size_t block_sizes[] = {input_block_size, 1, 8, 9, 13, 39, 40, 71};
 
-read_log reads_of(std::string_view input, split_plan plan, std::size_t block_size)
+// The most numbers the window reader takes at once: few, so that a batch
+// ends often.
+constexpr std::size_t window_batch = 5;
+
+read_log reads_of(std::string_view input, split_plan plan, std::size_t block_size, bool window_reader)
 {
     split_stream split;
     split.input = input;
@@ -43,6 +50,19 @@ read_log reads_of(std::string_view input, split_plan plan, std::size_t block_siz
     read_log log;
     std::size_t consumed_at_last_read = 0;
     for (;;) {
+        if (window_reader && scan.phase == scan_phase::blank) {
+            std::int32_t numbers[window_batch];
+            const char* before = input_block.pos;
+            const std::size_t taken = take_plain_numbers(input_block.pos, input_block.end, numbers, window_batch);
+            require(input_block.pos >= before && input_block.pos <= input_block.end);
+            for (std::size_t i = 0; i < taken; ++i)
+                log.outcomes.push_back({true, numbers[i]});
+            if (taken > 0) {
+                value = numbers[taken - 1];
+                consumed_at_last_read = split.consumed - static_cast<std::size_t>(input_block.end - input_block.pos);
+                continue;
+            }
+        }
         drop_carriage_returns(input_block);
         const char* before = input_block.pos;
         read_result result = scan_number(scan, input_block.pos, input_block.end, value);
@@ -96,10 +116,12 @@ bool same(const read_log& a, const read_log& b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const read_log whole = reads_of(input, split_plan::whole, input_block_size);
+    const read_log whole = reads_of(input, split_plan::whole, input_block_size, false);
     for (const std::size_t block_size : block_sizes) {
-        for (const split_plan plan : {split_plan::whole, split_plan::bytes, split_plan::random})
-            require(same(whole, reads_of(input, plan, block_size)));
+        for (const split_plan plan : {split_plan::whole, split_plan::bytes, split_plan::random}) {
+            require(same(whole, reads_of(input, plan, block_size, false)));
+            require(same(whole, reads_of(input, plan, block_size, true)));
+        }
     }
 
     // The model tests the current number after every read that yields one,
