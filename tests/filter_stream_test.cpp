@@ -200,7 +200,7 @@ TEST(loop, reads_no_more_once_the_input_has_ended)
 
 TEST(loop, writes_each_line_at_once_on_a_terminal_in_a_run_of_plain_numbers)
 {
-    // Plain numbers with room for the quick look: on a terminal, too, each
+    // Plain numbers with room for the window reader: on a terminal, too, each
     // line goes out by itself.
     const std::string input = repeated(" 7", 10) + " -1         ";
     memory_stream terminal{input};
@@ -217,7 +217,7 @@ bool record_and_accept_odd(std::int32_t n)
     return n % 2 != 0;
 }
 
-// Random text made mostly of what the quick paths take (one white-space
+// Random text made mostly of what the block run takes (one white-space
 // character, then a few digits), with the rarer shapes mixed in: longer runs
 // of digits and of white space, signs, carriage returns, and now and then a
 // character that ends the run.
@@ -273,7 +273,7 @@ TEST(loop, tests_the_same_numbers_as_a_byte_at_a_time_model)
 TEST(loop, fills_its_buffer_past_the_edge_like_the_model)
 {
     // Reports from the general path (signs) leave the buffer short of full
-    // at every offset before a plain number takes the quick run.
+    // at every offset before a plain number takes the block run.
     for (int signs = 0; signs < 40; ++signs) {
         for (int numbers = 1; numbers < 12; ++numbers) {
             const std::string text = repeated("+7 ", signs) + repeated(" 7", numbers) + repeated("-", signs) + " 7 -1";
@@ -289,8 +289,8 @@ TEST(loop, fills_its_buffer_past_the_edge_like_the_model)
 TEST(loop, reads_every_byte_value_like_the_model_wherever_it_stands)
 {
     // Each byte at the start of a read, after a sign, and straight after
-    // digits, where the quick run, the block scan and the byte-at-a-time
-    // path read it; the spaces at the end give the quick paths their room.
+    // digits, where the block run, the block scan and the byte-at-a-time
+    // path read it; the spaces at the end give the block run its room.
     const char* const contexts[][2] = {
         {" 1 ", "2 3 -1"}, {" 1 +", "2 3 -1"}, {" 1 -", "2 3 -1"}, {" 1 12", "3 5 -1"}, {" 1 +12", "3 5 -1"},
     };

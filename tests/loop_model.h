@@ -1,5 +1,5 @@
 // A plain model of the loop for the tests and fuzzers: the text is taken
-// byte by byte, with none of the program's blocks, buffers or quick paths.
+// byte by byte, with none of the program's blocks, buffers, batches or block run.
 // It lists the numbers the loop tests, in order, and the exit status.
 #pragma once
 

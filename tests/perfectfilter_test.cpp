@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(inputs, perfectfilter_run, testing::ValuesIn(e2e_cases)
 TEST(perfectfilter, writes_what_the_loop_model_gives_across_its_output_buffer)
 {
     // Lines from the general path leave the buffer a few bytes short of
-    // full, then the quick run takes over.
+    // full, then the block run takes over.
     expect_run(program, model_case(repeated("+6 ", 7281) + "6 28 496 -1\n", is_perfect, "Perfect"));
 }
 

@@ -61,10 +61,10 @@ TEST(primefilter, writes_what_the_loop_model_gives_across_its_output_buffer)
 {
     const std::string inputs[] = {
         // Lines from the general path (a sign with no digit) leave the
-        // buffer a few bytes short of full, then the quick run takes over.
-        "7" + std::string(9361, '-') + " 7 -1" + std::string(10, ' ') + "\n",
+        // buffer a few bytes short of full, then the block run takes over.
+        std::string("7") + std::string(9361, '-') + " 7 -1" + std::string(10, ' ') + "\n",
         repeated("+7 ", 9362) + "7 -1\n",
-        // More lines than the buffer holds, all from the quick run.
+        // More lines than the buffer holds, all from the block run.
         repeated("7\n", 30000),
     };
     for (const std::string& input : inputs)

@@ -27,9 +27,9 @@ bool record_and_accept_odd(std::int32_t n)
     return odd(n);
 }
 
-// A report that fits the quick copy, and one that does not.
+// A report that fits a ready line, and one that does not.
 constexpr std::string_view short_report = "L\n";
-constexpr std::string_view long_report = "a report line too long for the quick copy\n";
+constexpr std::string_view long_report = "a report line too long for a ready line\n";
 
 
 }  // namespace
