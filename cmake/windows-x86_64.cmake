@@ -27,7 +27,7 @@ set(WINE_ENVIRONMENT WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=m
 # loader is linked at 0x7d000000, so the kernel's randomised heap start, up to
 # 1 GiB above it, now and then takes the shared user data page at 0x7ffe0000:
 # Wine then ends with status 1 before the program runs (about one start in
-# four thousand, which a workflow of a thousand starts meets in one run of
-# four). Without randomisation the heap starts just past the loader.
+# several thousand; the workflow starts Wine about two hundred times). Without
+# randomisation the heap starts just past the loader.
 set(WINE_COMMAND setarch ${CMAKE_HOST_SYSTEM_PROCESSOR} -R wine)
 set(CMAKE_CROSSCOMPILING_EMULATOR env ${WINE_ENVIRONMENT} ${WINE_COMMAND})
