@@ -22,4 +22,12 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # offering to install its browser and .NET components.
 set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
 set(WINE_ENVIRONMENT WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
-set(CMAKE_CROSSCOMPILING_EMULATOR env ${WINE_ENVIRONMENT} wine)
+# Wine started with the address space laid out the same every time. Debian's
+# wine64 has no preloader to reserve the addresses Windows fixes, and its
+# loader is linked at 0x7d000000, so the kernel's randomised heap start, up to
+# 1 GiB above it, now and then takes the shared user data page at 0x7ffe0000:
+# Wine then ends with status 1 before the program runs (about one start in
+# several thousand; the workflow starts Wine about two hundred times). Without
+# randomisation the heap starts just past the loader.
+set(WINE_COMMAND setarch ${CMAKE_HOST_SYSTEM_PROCESSOR} -R wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR env ${WINE_ENVIRONMENT} ${WINE_COMMAND})

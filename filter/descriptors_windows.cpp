@@ -1,6 +1,7 @@
 // Reading and writing a file descriptor the way a filter must, on Windows:
-// through the C runtime's descriptors, with standard input and output in
-// binary mode, and a console told apart from other character devices.
+// through the C runtime's descriptors (a read through the descriptor's
+// handle), with standard input and output in binary mode, and a console told
+// apart from other character devices.
 #include "descriptors.h"
 
 #include <climits>
@@ -11,7 +12,8 @@
 
 namespace {
 
-// The C runtime reads and writes at most INT_MAX bytes a call.
+// The C runtime writes at most INT_MAX bytes a call, and reads are kept to
+// the same.
 unsigned int clamp_count(std::size_t size)
 {
     return size > INT_MAX ? INT_MAX : static_cast<unsigned int>(size);
@@ -21,8 +23,26 @@ unsigned int clamp_count(std::size_t size)
 
 std::ptrdiff_t read_descriptor(int fd, char* buffer, std::size_t size)
 {
-    // A pipe whose writer has gone reads as the end of input, as on POSIX.
-    return _read(fd, buffer, clamp_count(size));
+    // Read from the handle itself, so that the error that ends a failed read
+    // says whether the input has ended; the descriptor is in binary mode, so
+    // the C runtime's _read would do no more than this.
+    const std::intptr_t handle = _get_osfhandle(fd);
+    if (handle == -1)
+        return -1;
+    DWORD got = 0;
+    if (ReadFile(reinterpret_cast<HANDLE>(handle), buffer, clamp_count(size), &got, nullptr))
+        return static_cast<std::ptrdiff_t>(got);  // 0: the end of a file, a console or (under Wine) a Linux pipe
+    switch (GetLastError()) {
+    case ERROR_BROKEN_PIPE:         // the pipe's writer has closed its end
+    case ERROR_PIPE_NOT_CONNECTED:  // a named pipe whose server has disconnected the writer
+        // A pipe without a writer is the end of input, as on POSIX.
+        return 0;
+    default:
+        // Anything else fails the read: a descriptor not open for reading
+        // (ERROR_ACCESS_DENIED), and an empty non-blocking named pipe whose
+        // writer is still there (ERROR_NO_DATA), whose input has not ended.
+        return -1;
+    }
 }
 
 bool write_descriptor(int fd, const char* data, std::size_t size)

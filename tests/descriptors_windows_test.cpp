@@ -4,6 +4,7 @@
 // input or a failed write.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -146,6 +147,102 @@ TEST(pipe_ends, a_pipe_without_a_writer_reads_as_the_end_of_input)
     EXPECT_EQ(read_descriptor(fds[0], buffer, sizeof buffer), 2);
     EXPECT_EQ(read_descriptor(fds[0], buffer, sizeof buffer), 0);
     _close(fds[0]);
+}
+
+// The read end of a pipe in one state, and the writer's end if it is still
+// open.
+struct read_end {
+    int fd = -1;
+    HANDLE writer = INVALID_HANDLE_VALUE;
+};
+
+std::string pipe_name(const char* which)
+{
+    return "\\\\.\\pipe\\numberfilters_" + std::to_string(GetCurrentProcessId()) + "_" + which;
+}
+
+int descriptor_of(HANDLE handle)
+{
+    return _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_RDONLY | _O_BINARY);
+}
+
+read_end anonymous_pipe_whose_writer_closed()
+{
+    int fds[2] = {-1, -1};
+    _pipe(fds, 4096, _O_BINARY);
+    _close(fds[1]);
+    return {fds[0]};
+}
+
+// The server's end of a named pipe, with a client connected for writing.
+HANDLE named_pipe_with_a_writer(const char* which, DWORD wait_mode, HANDLE* writer)
+{
+    const std::string name = pipe_name(which);
+    const HANDLE server = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | wait_mode, 1, 4096,
+                                           4096, 0, nullptr);
+    *writer = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    return server;
+}
+
+read_end named_pipe_whose_writer_closed()
+{
+    HANDLE writer;
+    const HANDLE server = named_pipe_with_a_writer("closed", PIPE_WAIT, &writer);
+    CloseHandle(writer);
+    return {descriptor_of(server)};
+}
+
+read_end named_pipe_whose_writer_was_disconnected()
+{
+    HANDLE writer;
+    const HANDLE server = named_pipe_with_a_writer("disconnected", PIPE_WAIT, &writer);
+    DisconnectNamedPipe(server);
+    return {descriptor_of(server), writer};
+}
+
+read_end empty_non_blocking_named_pipe_with_its_writer()
+{
+    HANDLE writer;
+    const HANDLE server = named_pipe_with_a_writer("empty", PIPE_NOWAIT, &writer);
+    return {descriptor_of(server), writer};
+}
+
+read_end descriptor_open_only_for_writing()
+{
+    return {_open("NUL", _O_WRONLY)};
+}
+
+struct read_case {
+    const char* name;
+    read_end (*make)();
+    std::ptrdiff_t result;  // of every read: 0 for the end of input, -1 for a failure
+};
+
+// What Windows and Wine report for each: ReadFile fails with ERROR_BROKEN_PIPE for a
+// closed writer, ERROR_PIPE_NOT_CONNECTED for a disconnected one,
+// ERROR_NO_DATA for an empty non-blocking pipe, ERROR_ACCESS_DENIED for a
+// descriptor not open for reading.
+const read_case read_cases[] = {
+    {"an anonymous pipe whose writer closed", anonymous_pipe_whose_writer_closed, 0},
+    {"a named pipe whose writer closed", named_pipe_whose_writer_closed, 0},
+    {"a named pipe whose writer was disconnected", named_pipe_whose_writer_was_disconnected, 0},
+    {"an empty non-blocking named pipe with its writer", empty_non_blocking_named_pipe_with_its_writer, -1},
+    {"a descriptor open only for writing", descriptor_open_only_for_writing, -1},
+};
+
+TEST(pipe_ends, a_pipe_without_a_writer_ends_the_input_at_every_read_and_other_errors_fail_it)
+{
+    for (const read_case& c : read_cases) {
+        SCOPED_TRACE(c.name);
+        const read_end end = c.make();
+        ASSERT_GE(end.fd, 0);
+        char buffer[16];
+        for (int read = 0; read < 3; ++read)
+            EXPECT_EQ(read_descriptor(end.fd, buffer, sizeof buffer), c.result) << "read " << read;
+        _close(end.fd);
+        if (end.writer != INVALID_HANDLE_VALUE)
+            CloseHandle(end.writer);
+    }
 }
 
 TEST(pipe_ends, a_pipe_without_a_reader_fails_the_write)
