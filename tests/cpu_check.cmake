@@ -5,7 +5,9 @@
 # that asked for AVX where it needs AVX2 would be taken there, and die),
 # with AVX2 but no FMA (the wheel's vectors need both; the window reader's
 # need AVX2 and BMI1 only), and with both.
-#   cmake -DQEMU=... -DPRIMEFILTER=... -DPERFECTFILTER=... -DREPORT=... -DWORK=... -P cpu_check.cmake
+# A portable build (PORTABLE=ON) takes the portable paths everywhere.
+#   cmake -DQEMU=... -DPRIMEFILTER=... -DPERFECTFILTER=... -DREPORT=... -DPORTABLE=ON|OFF -DWORK=...
+#         -P cpu_check.cmake
 file(MAKE_DIRECTORY ${WORK})
 # Numbers that take the wheel through both of its precisions: the largest
 # primes below 2^31, products of two large primes, numbers rich in small
@@ -30,6 +32,9 @@ foreach(entry ${models})
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 model)
     list(GET parts 1 expected)
+    if(PORTABLE)
+        set(expected "wheel portable windows portable")
+    endif()
     execute_process(COMMAND ${QEMU} -cpu ${model} ${REPORT} OUTPUT_VARIABLE paths ERROR_QUIET RESULT_VARIABLE status)
     string(STRIP "${paths}" paths)
     if(NOT status EQUAL 0 OR NOT paths STREQUAL expected)
