@@ -13,30 +13,69 @@ namespace {
 
 constexpr std::size_t lanes = 8;
 
-// Strikes the divisible numbers among numbers[0, 8 * vectors). Loads and
-// stores are unaligned, as the numbers may start anywhere.
+// All ones in the lanes of n that the candidate of (inverse, limit) divides.
 // n * inverse <= limit is min(n * inverse, limit) == n * inverse, the
-// unsigned comparison AVX2 lacks; the hits of all candidates are or-ed
-// together, so a number stays in its lane to the end of the run.
-template <std::size_t vectors>
-AVX2 inline void strike_block(std::uint32_t* numbers, const divisibility_test* tests, std::size_t candidates)
+// unsigned comparison AVX2 lacks.
+AVX2 inline __m256i divisible(__m256i n, __m256i inverse, __m256i limit)
 {
-    __m256i n[vectors];
-    __m256i hit[vectors];
-    for (std::size_t v = 0; v < vectors; ++v) {
-        n[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(numbers + lanes * v));
-        hit[v] = _mm256_setzero_si256();
-    }
+    const __m256i product = _mm256_mullo_epi32(n, inverse);
+    return _mm256_cmpeq_epi32(_mm256_min_epu32(product, limit), product);
+}
+
+AVX2 inline __m256i load(const std::uint32_t* numbers)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(numbers));
+}
+
+// The numbers of n, with those of the lanes hit is all ones in made 0.
+AVX2 inline void store_unstruck(std::uint32_t* numbers, __m256i n, __m256i hit)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(numbers), _mm256_andnot_si256(hit, n));
+}
+
+// Strikes the divisible numbers among numbers[0, 32): four vectors, held in
+// registers (named one by one, not in an array, which the compiler would
+// keep in memory) while the candidates go by, each broadcast once for all
+// four. The hits of all candidates are or-ed together, so a number stays in
+// its lane to the end of the run. Loads and stores are unaligned, as the
+// numbers may start anywhere.
+AVX2 void strike_32(std::uint32_t* numbers, const divisibility_test* tests, std::size_t candidates)
+{
+    const __m256i n0 = load(numbers);
+    const __m256i n1 = load(numbers + lanes);
+    const __m256i n2 = load(numbers + 2 * lanes);
+    const __m256i n3 = load(numbers + 3 * lanes);
+    __m256i hit0 = _mm256_setzero_si256();
+    __m256i hit1 = hit0;
+    __m256i hit2 = hit0;
+    __m256i hit3 = hit0;
     for (std::size_t j = 0; j < candidates; ++j) {
         const __m256i inverse = _mm256_set1_epi32(static_cast<int>(tests[j].inverse));
         const __m256i limit = _mm256_set1_epi32(static_cast<int>(tests[j].limit));
-        for (std::size_t v = 0; v < vectors; ++v) {
-            const __m256i product = _mm256_mullo_epi32(n[v], inverse);
-            hit[v] = _mm256_or_si256(hit[v], _mm256_cmpeq_epi32(_mm256_min_epu32(product, limit), product));
-        }
+        hit0 = _mm256_or_si256(hit0, divisible(n0, inverse, limit));
+        hit1 = _mm256_or_si256(hit1, divisible(n1, inverse, limit));
+        hit2 = _mm256_or_si256(hit2, divisible(n2, inverse, limit));
+        hit3 = _mm256_or_si256(hit3, divisible(n3, inverse, limit));
     }
-    for (std::size_t v = 0; v < vectors; ++v)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(numbers + lanes * v), _mm256_andnot_si256(hit[v], n[v]));
+    store_unstruck(numbers, n0, hit0);
+    store_unstruck(numbers + lanes, n1, hit1);
+    store_unstruck(numbers + 2 * lanes, n2, hit2);
+    store_unstruck(numbers + 3 * lanes, n3, hit3);
+}
+
+// The same for the lanes of numbers[0, 8) that mask is all ones in, one
+// vector, with masked loads and stores: the lanes outside the mask are
+// neither read nor written, and their zeros are never copied back.
+AVX2 void strike_8(std::uint32_t* numbers, __m256i mask, const divisibility_test* tests, std::size_t candidates)
+{
+    const __m256i n = _mm256_maskload_epi32(reinterpret_cast<const int*>(numbers), mask);
+    __m256i hit = _mm256_setzero_si256();
+    for (std::size_t j = 0; j < candidates; ++j) {
+        const __m256i inverse = _mm256_set1_epi32(static_cast<int>(tests[j].inverse));
+        const __m256i limit = _mm256_set1_epi32(static_cast<int>(tests[j].limit));
+        hit = _mm256_or_si256(hit, divisible(n, inverse, limit));
+    }
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(numbers), mask, _mm256_andnot_si256(hit, n));
 }
 
 }  // namespace
@@ -44,22 +83,15 @@ AVX2 inline void strike_block(std::uint32_t* numbers, const divisibility_test* t
 AVX2 void strike_divisible_avx2(std::uint32_t* numbers, std::size_t count, const divisibility_test* tests,
                                 std::size_t candidates)
 {
-    constexpr std::size_t block = 4 * lanes;
     std::size_t i = 0;
-    for (; i + block <= count; i += block)
-        strike_block<4>(numbers + i, tests, candidates);
-    for (; i + lanes <= count; i += lanes)
-        strike_block<1>(numbers + i, tests, candidates);
-    if (i < count) {
-        // The last few numbers, in a vector of their own: the lanes past them
-        // hold zeros, which are struck or not, and are not copied back.
-        std::uint32_t rest[lanes] = {};
-        const std::size_t left = count - i;
-        for (std::size_t k = 0; k < left; ++k)
-            rest[k] = numbers[i + k];
-        strike_block<1>(rest, tests, candidates);
-        for (std::size_t k = 0; k < left; ++k)
-            numbers[i + k] = rest[k];
+    for (; i + 4 * lanes <= count; i += 4 * lanes)
+        strike_32(numbers + i, tests, candidates);
+    // The last 31 numbers or fewer, eight at a time, the last vector with
+    // only as many lanes as there are numbers left.
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (; i < count; i += lanes) {
+        const auto left = static_cast<int>(count - i < lanes ? count - i : lanes);
+        strike_8(numbers + i, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane), tests, candidates);
     }
 }
 
