@@ -267,22 +267,23 @@ TEST_P(wheel_batch, counts_the_primes_of_random_batches_of_many_sizes)
     }
 }
 
-// The function reads and writes numbers[0, count) only: primes past the end
-// are neither counted nor changed.
+// The function reads and writes numbers[0, count) only: the numbers past
+// the end, a composite that the first candidate divides and a prime in
+// turn, are neither counted nor changed.
 TEST_P(wheel_batch, keeps_to_its_batch)
 {
-    const std::uint32_t guard = 2147483647;
+    const std::uint32_t guards[2] = {37 * 37, 2147483647};
     const std::vector<std::uint32_t> pool = random_pool(200);
     for (std::size_t size = 0; size <= 100; ++size) {
-        std::vector<std::uint32_t> buffer(size + 40, guard);
+        std::vector<std::uint32_t> buffer(size + 40);
         std::size_t primes = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            buffer[i] = pool[(size * 7 + i) % pool.size()];
-            primes += prime_by_every_divisor(buffer[i]);
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            buffer[i] = i < size ? pool[(size * 7 + i) % pool.size()] : guards[i % 2];
+            primes += i < size && prime_by_every_divisor(buffer[i]);
         }
         ASSERT_EQ(GetParam().count(buffer.data(), size), primes) << "size " << size;
         for (std::size_t i = size; i < buffer.size(); ++i)
-            ASSERT_EQ(buffer[i], guard) << "size " << size << ", index " << i;
+            ASSERT_EQ(buffer[i], guards[i % 2]) << "size " << size << ", index " << i;
     }
 }
 
