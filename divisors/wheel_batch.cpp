@@ -12,16 +12,14 @@
 
 namespace {
 
-// A chunk starting at turn `first` takes min(first, 64) turns: 1, 2, 4, ...,
-// 64, 64, ..., each at most twice the one before. Short chunks first, as most
-// composite numbers leave the batch at small candidates; then long ones, so
-// that the tests of a chunk pay for the pass over the batch and the
-// compaction after it. (Finishing the last few numbers of a batch with the
+// A chunk starting at turn `first` takes min(first, longest_chunk) turns:
+// 1, 2, 4, ..., 64, 64, ..., each at most twice the one before. Short chunks
+// first, as most composite numbers leave the batch at small candidates; then
+// long ones, so that the tests of a chunk pay for the pass over the batch and
+// the compaction after it. (Finishing the last few numbers of a batch with the
 // divider wheel instead, wheel_divisor, was measured: it halves the time of
 // batches of 64 numbers and changes nothing measurable from 512 numbers up,
 // where batching pays, so the method keeps no division per number.)
-constexpr std::uint32_t longest_chunk = 64;
-constexpr std::size_t most_candidates = 8 * longest_chunk;
 
 // d's inverse modulo 2^32, for odd d, by Newton's iteration. x = d is right
 // to 3 bits, as d * d = 1 (mod 8) for every odd d (d = 2k + 1 gives

@@ -9,6 +9,11 @@
 
 #include "vector_paths.h"
 
+// A step is handed at most this many candidates at once: the chunks of the
+// method take up to 64 turns of the wheel.
+inline constexpr std::uint32_t longest_chunk = 64;
+inline constexpr std::size_t most_candidates = 8 * std::size_t{longest_chunk};
+
 // The divisibility test of one odd candidate d, for numbers n < 2^32: d
 // divides n exactly when n * inverse (mod 2^32) <= limit (wheel_batch.cpp
 // shows why).
@@ -18,7 +23,8 @@ struct divisibility_test {
 };
 
 // Sets to 0 each of numbers[0, count) that one of tests[0, candidates)
-// finds divisible; leaves the others as they are.
+// finds divisible; leaves the others as they are. candidates is at most
+// most_candidates.
 using strike_kernel = void (*)(std::uint32_t* numbers, std::size_t count, const divisibility_test* tests,
                                std::size_t candidates);
 
