@@ -27,8 +27,9 @@ namespace {
 // with e a multiple of 2^j, then d * x * (2 - d * x) = (1 + e)(1 - e) =
 // 1 - e^2, and e^2 is a multiple of 2^2j: each step doubles the bits, 3, 6,
 // 12, 24, 48, so four steps reach all 32. The arithmetic wraps modulo 2^32
-// in unsigned integers, which is the point.
-constexpr std::uint32_t inverse_mod_2_32(std::uint32_t d)
+// in unsigned integers, which is the point. Made for each candidate of each
+// chunk as it comes, and not kept.
+std::uint32_t inverse_mod_2_32(std::uint32_t d)
 {
     std::uint32_t x = d;
     for (int step = 0; step < 4; ++step)
@@ -54,9 +55,9 @@ divisibility_test test_of(std::uint32_t d)
 //
 // A number still in the batch when a chunk starts at turn T has
 // floor(sqrt(n)) >= 30T + 7 (below, where numbers leave; for T = 1 it is
-// the caller's n >= 37 * 37), so n >= (30T + 7)^2. The chunk ends by turn
-// 2T, and its largest candidate, 30(2T - 1) + 31 = 60T + 1, is below
-// (30T + 7)^2: every candidate tried is below n. Candidates past a number's
+// the caller's n >= 37 * 37), so n >= (30T + 7)^2. The chunk's turns are T
+// to at most 2T - 1, and its largest candidate, at most 30(2T - 1) + 31 =
+// 60T + 1, is below (30T + 7)^2: every candidate tried is below n. Candidates past a number's
 // square root may be tried, but none is n itself, so a candidate that
 // divides n is a divisor between 37 and n - 1, and n is composite.
 //
