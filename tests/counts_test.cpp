@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "count_perfect.h"
+#include "count_primes.h"
 #include "filter.h"
 #include "filter_stream.h"
 #include "is_perfect.h"
+#include "is_prime.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ struct count_form {
 };
 
 const count_form count_forms[] = {
+    {"count_primes", {is_prime, count_primes}},
     {"count_perfect", {is_perfect, count_perfect}},
 };
 
@@ -61,8 +64,13 @@ class counts : public testing::TestWithParam<count_form> {};
 
 TEST_P(counts, agree_with_the_test_of_one_number_on_random_batches_of_every_size)
 {
+    // The edges of the small-number parts, perfect numbers, the largest
+    // primes, squares of primes and products of two primes near the square
+    // root, and numbers with a large smallest factor.
     const std::vector<std::int32_t> special{0, 1, 2, 3, 5, 6, 7, 28, 496, 1023, 1024, 1025, 1367, 1368, 1369, 1370,
-                                            8128, 33550336, 33550335, 2147483647, 2147483646, 2147395600, 2146654199};
+                                            1517, 8128, 33550336, 33550335, 2147483647, 2147483629, 2147483646,
+                                            2147395600, 2146654199, 2146689000, 1073676289, 2147302921, 46337 * 46327,
+                                            999999937, 1000000007};
     std::mt19937 random(3);
     for (std::size_t size = 1; size <= 2 * number_batch_size + 3; size += size < 300 ? 1 : 97) {
         const std::vector<std::int32_t> batch = random_batch(random, size, special);

@@ -1,8 +1,9 @@
-// The whole domain: every n in [0, 2^31) through is_prime, against a
-// segmented sieve of Eratosthenes, and through is_perfect, which must report
-// exactly 1, 6, 28, 496, 8128 and 33550336. Split across all cores; opt-in
-// (CTest label `exhaustive`, `cmake --workflow --preset exhaustive`), as it
-// takes minutes.
+// The whole domain: every n in [0, 2^31) through is_prime and count_primes,
+// against a segmented sieve of Eratosthenes, and through is_perfect and
+// count_perfect, which must report exactly 1, 6, 28, 496, 8128 and 33550336.
+// The counts take the numbers in batches as the loop hands them over. Split
+// across all cores; opt-in (CTest label `exhaustive`, `cmake --workflow
+// --preset exhaustive`), as it takes minutes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "count_perfect.h"
+#include "count_primes.h"
+#include "filter_stream.h"
 #include "is_perfect.h"
 #include "is_prime.h"
 
@@ -52,6 +56,71 @@ void over_all_segments(Check check)
         thread.join();
 }
 
+// Whether each n in [low, high) is prime, by the sieve.
+std::vector<bool> sieve_segment(const std::vector<std::uint32_t>& primes, std::uint32_t low, std::uint32_t high)
+{
+    std::vector<bool> prime(high - low, true);
+    for (const std::uint32_t p : primes) {
+        if (std::uint64_t{p} * p >= high)
+            break;
+        std::uint64_t m = std::max<std::uint64_t>(std::uint64_t{p} * p, (std::uint64_t{low} + p - 1) / p * p);
+        for (; m < high; m += p)
+            prime[m - low] = false;
+    }
+    for (std::uint32_t n = low; n < 2 && n < high; ++n)
+        prime[n - low] = false;
+    return prime;
+}
+
+// The numbers [first, first + size) as a batch.
+std::vector<std::int32_t> batch_from(std::uint32_t first, std::size_t size)
+{
+    std::vector<std::int32_t> batch(size);
+    for (std::size_t i = 0; i < size; ++i)
+        batch[i] = static_cast<std::int32_t>(first + i);
+    return batch;
+}
+
+TEST(exhaustive, count_primes_agrees_with_a_sieve_below_2_31_batch_by_batch)
+{
+    const std::vector<std::uint32_t> primes = base_primes();
+    std::atomic<std::uint64_t> wrong_batches{0};
+    std::atomic<std::uint64_t> prime_count{0};
+    std::atomic<std::uint32_t> first_wrong{0};
+    over_all_segments([&](std::uint32_t low, std::uint32_t high) {
+        const std::vector<bool> prime = sieve_segment(primes, low, high);
+        for (std::uint32_t first = low; first < high; first += number_batch_size) {
+            const std::vector<std::int32_t> batch = batch_from(first, number_batch_size);
+            const std::size_t expected = static_cast<std::size_t>(
+                std::count(prime.begin() + (first - low), prime.begin() + (first - low + number_batch_size), true));
+            prime_count += expected;
+            if (count_primes(batch.data(), batch.size()) != expected && wrong_batches++ == 0)
+                first_wrong = first;
+        }
+    });
+    EXPECT_EQ(wrong_batches.load(), 0u) << "first in the batch from " << first_wrong.load();
+    EXPECT_EQ(prime_count.load(), 105097565u) << "the primes below 2^31";
+}
+
+TEST(exhaustive, count_perfect_counts_exactly_the_known_numbers_below_2_31_batch_by_batch)
+{
+    const std::vector<std::uint32_t> known{1, 6, 28, 496, 8128, 33550336};
+    std::atomic<std::uint64_t> wrong_batches{0};
+    std::atomic<std::uint64_t> reported{0};
+    over_all_segments([&](std::uint32_t low, std::uint32_t high) {
+        for (std::uint32_t first = low; first < high; first += number_batch_size) {
+            const std::vector<std::int32_t> batch = batch_from(first, number_batch_size);
+            const auto expected = static_cast<std::size_t>(std::count_if(
+                known.begin(), known.end(), [&](std::uint32_t n) { return n >= first && n - first < number_batch_size; }));
+            const std::size_t counted = count_perfect(batch.data(), batch.size());
+            reported += counted;
+            wrong_batches += counted != expected;
+        }
+    });
+    EXPECT_EQ(wrong_batches.load(), 0u);
+    EXPECT_EQ(reported.load(), 6u);
+}
+
 TEST(exhaustive, is_prime_agrees_with_a_sieve_below_2_31)
 {
     const std::vector<std::uint32_t> primes = base_primes();
@@ -59,18 +128,11 @@ TEST(exhaustive, is_prime_agrees_with_a_sieve_below_2_31)
     std::atomic<std::uint64_t> prime_count{0};
     std::atomic<std::uint32_t> first_wrong{0};
     over_all_segments([&](std::uint32_t low, std::uint32_t high) {
-        std::vector<bool> prime(segment, true);
-        for (const std::uint32_t p : primes) {
-            if (std::uint64_t{p} * p >= high)
-                break;
-            std::uint64_t m = std::max<std::uint64_t>(std::uint64_t{p} * p, (std::uint64_t{low} + p - 1) / p * p);
-            for (; m < high; m += p)
-                prime[m - low] = false;
-        }
+        const std::vector<bool> prime = sieve_segment(primes, low, high);
         std::uint64_t wrong = 0;
         std::uint64_t found = 0;
         for (std::uint32_t n = low; n < high; ++n) {
-            const bool expected = n >= 2 && prime[n - low];
+            const bool expected = prime[n - low];
             found += expected;
             if (is_prime(static_cast<std::int32_t>(n)) != expected && wrong++ == 0)
                 first_wrong = n;

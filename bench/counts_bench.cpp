@@ -1,0 +1,72 @@
+// Micro-benchmarks of the programs' counts over a batch, as the loop hands
+// them over, against loops of the tests of one number, in ns per number: on
+// arrays shaped like the workloads of bench/run (W1: uniform in [0, 2^31);
+// W2: uniform in [0, 1000); W3: the largest primes below 2^31), 4096 numbers
+// a batch.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "count_perfect.h"
+#include "count_primes.h"
+#include "is_perfect.h"
+#include "is_prime.h"
+#include "splitmix.h"
+
+namespace {
+
+constexpr std::size_t batch = 4096;
+
+std::vector<std::int32_t> uniform_below(std::uint64_t below)
+{
+    std::vector<std::int32_t> numbers(batch);
+    std::uint64_t state = 11;
+    for (auto& n : numbers)
+        n = static_cast<std::int32_t>(((splitmix_next(state) >> 32) * below) >> 32);
+    return numbers;
+}
+
+std::vector<std::int32_t> largest_primes()
+{
+    std::vector<std::int32_t> primes;
+    for (std::int32_t n = 2147483647; primes.size() < batch; --n)
+        if (is_prime(n))
+            primes.push_back(n);
+    return primes;
+}
+
+const std::vector<std::int32_t> w1 = uniform_below(std::uint64_t{1} << 31);
+const std::vector<std::int32_t> w2 = uniform_below(1000);
+const std::vector<std::int32_t> w3 = largest_primes();
+
+using count_function = std::size_t (*)(const std::int32_t*, std::size_t);
+
+void count(benchmark::State& state, count_function counter, const std::vector<std::int32_t>* numbers)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(counter(numbers->data(), numbers->size()));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * numbers->size()));
+}
+
+template <bool (*accepts)(std::int32_t)>
+std::size_t one_by_one(const std::int32_t* numbers, std::size_t size)
+{
+    std::size_t accepted = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        accepted += accepts(numbers[i]);
+    return accepted;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(count, count_primes/W1, count_primes, &w1);
+BENCHMARK_CAPTURE(count, is_prime_each/W1, one_by_one<is_prime>, &w1);
+BENCHMARK_CAPTURE(count, count_primes/W2, count_primes, &w2);
+BENCHMARK_CAPTURE(count, is_prime_each/W2, one_by_one<is_prime>, &w2);
+BENCHMARK_CAPTURE(count, count_primes/W3, count_primes, &w3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(count, is_prime_each/W3, one_by_one<is_prime>, &w3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(count, count_perfect/W1, count_perfect, &w1);
+BENCHMARK_CAPTURE(count, is_perfect_each/W1, one_by_one<is_perfect>, &w1);
+BENCHMARK_CAPTURE(count, count_perfect/W2, count_perfect, &w2);
+BENCHMARK_CAPTURE(count, is_perfect_each/W2, one_by_one<is_perfect>, &w2);

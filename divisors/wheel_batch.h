@@ -1,0 +1,27 @@
+// Trial division of a whole batch of numbers at once over the wheel's
+// candidates, with no division instruction per number: each candidate's
+// divisibility test is made once for the batch and then costs one
+// multiplication and one comparison per number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vector_paths.h"
+
+// How many of numbers[0, count) have no divisor among the wheel's candidates
+// of turns 1 and up (37 onward) up to their square root. Each number n
+// satisfies 37 * 37 <= n < 2^31 and has no divisor among 2, 3, 5 and 7..31
+// (the caller has checked those). numbers is scratch: its contents and order
+// may be changed. So for such numbers this counts the primes.
+// Uses the vector path where the processor has one (the wheel's choice of
+// path, processor_wheel_path()).
+std::size_t count_without_wheel_divisor(std::uint32_t* numbers, std::size_t count);
+
+// The same count with plain integer multiplications, on any processor.
+std::size_t count_without_wheel_divisor_portable(std::uint32_t* numbers, std::size_t count);
+
+#ifdef NUMBERFILTERS_HAVE_AVX2
+// The same count with AVX2 vectors; call only where the processor has AVX2.
+std::size_t count_without_wheel_divisor_avx2(std::uint32_t* numbers, std::size_t count);
+#endif

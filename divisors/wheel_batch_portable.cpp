@@ -1,0 +1,21 @@
+// The portable step of the batched trial division: one plain multiplication
+// and comparison per number and candidate, which no processor needs a
+// divider for.
+#include "wheel_batch_kernel.h"
+
+// One candidate at a time over the whole batch: the numbers are independent
+// of each other, so the multiplications do not wait on each other, and a
+// compiler may put the loop over the numbers into whatever vectors the
+// processor has. A struck number stays struck, as 0 * inverse = 0 <= limit.
+void strike_divisible_portable(std::uint32_t* numbers, std::size_t count, const divisibility_test* tests,
+                               std::size_t candidates)
+{
+    for (std::size_t j = 0; j < candidates; ++j) {
+        const std::uint32_t inverse = tests[j].inverse;
+        const std::uint32_t limit = tests[j].limit;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t n = numbers[i];
+            numbers[i] = n * inverse <= limit ? 0 : n;
+        }
+    }
+}

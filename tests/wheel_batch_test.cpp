@@ -1,0 +1,293 @@
+// The batched trial division against plain trial division by every d from 2
+// to the square root, for the choice of path, the portable path and the AVX2
+// path (where the processor has it): dense ranges at both ends of its domain
+// and around the squares where a number's bound crosses into the next turn,
+// products of two primes with the smaller one as every candidate in turn,
+// random batches of many sizes, and nothing read or written past a batch.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "wheel_batch.h"
+
+namespace {
+
+// The reference: a divisor from 2 up to the square root, tried one by one.
+bool prime_by_every_divisor(std::uint32_t n)
+{
+    for (std::uint32_t d = 2; d * d <= n; ++d)
+        if (n % d == 0)
+            return false;
+    return n >= 2;
+}
+
+// The numbers the batch takes: from 37 * 37 up to 2^31, with no divisor
+// among 2, 3, 5 and 7 to 31.
+bool qualifies(std::uint32_t n)
+{
+    if (n < 37 * 37 || n >= 1u << 31)
+        return false;
+    for (const std::uint32_t p : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u})
+        if (n % p == 0)
+            return false;
+    return true;
+}
+
+using counter = std::size_t (*)(std::uint32_t*, std::size_t);
+
+struct path {
+    const char* name;
+    counter count;
+    bool available;  // on this build and processor
+};
+
+path paths[] = {
+    {"chosen", count_without_wheel_divisor, true},
+    {"portable", count_without_wheel_divisor_portable, true},
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    {"avx2", count_without_wheel_divisor_avx2, static_cast<bool>(__builtin_cpu_supports("avx2"))},
+#else
+    {"avx2", nullptr, false},
+#endif
+};
+
+class wheel_batch : public testing::TestWithParam<path> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().available)
+            GTEST_SKIP() << "this build or processor has no AVX2 path";
+    }
+
+    // The count of a copy of `numbers`, which the function may reorder.
+    std::size_t count(std::vector<std::uint32_t> numbers) const
+    {
+        return GetParam().count(numbers.data(), numbers.size());
+    }
+
+    // The path's count of a batch against the count of the reference's
+    // answers, prime[i] for batch[i]; when they differ, the first number
+    // that gets the wrong answer in a batch of its own is named.
+    void expect_count(const std::vector<std::uint32_t>& batch, const std::vector<bool>& prime) const
+    {
+        std::size_t primes = 0;
+        for (const bool p : prime)
+            primes += p;
+        const std::size_t counted = count(batch);
+        if (counted == primes)
+            return;
+        std::string culprit = "none alone";
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            if (count({batch[i]}) != prime[i]) {
+                culprit = std::to_string(batch[i]);
+                break;
+            }
+        FAIL() << GetParam().name << ": counted " << counted << " of " << batch.size() << ", expected " << primes
+               << "; wrong by itself: " << culprit;
+    }
+
+    // The numbers split by the reference's answers into primes and
+    // composites, each group in batches of `batch`, and then all of them
+    // mixed: a batch of primes only must count all, one of composites none,
+    // so that no wrong answer can hide behind another.
+    void expect_counts_by_kind(const std::vector<std::uint32_t>& numbers, const std::vector<bool>& prime,
+                               std::size_t batch) const
+    {
+        std::vector<std::uint32_t> kinds[2];
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            kinds[prime[i]].push_back(numbers[i]);
+        for (const bool kind : {false, true})
+            ASSERT_NO_FATAL_FAILURE(expect_in_batches(kinds[kind], std::vector<bool>(kinds[kind].size(), kind), batch));
+        ASSERT_NO_FATAL_FAILURE(expect_in_batches(numbers, prime, batch));
+    }
+
+    void expect_counts_by_kind(const std::vector<std::uint32_t>& numbers, std::size_t batch) const
+    {
+        expect_counts_by_kind(numbers, answers(numbers), batch);
+    }
+
+    void expect_in_batches(const std::vector<std::uint32_t>& numbers, const std::vector<bool>& prime,
+                           std::size_t batch) const
+    {
+        for (std::size_t i = 0; i < numbers.size(); i += batch) {
+            const std::size_t end = i + batch < numbers.size() ? i + batch : numbers.size();
+            ASSERT_NO_FATAL_FAILURE(
+                expect_count({numbers.begin() + i, numbers.begin() + end}, {prime.begin() + i, prime.begin() + end}));
+        }
+    }
+
+    static std::vector<bool> answers(const std::vector<std::uint32_t>& numbers)
+    {
+        std::vector<bool> prime;
+        for (const std::uint32_t n : numbers)
+            prime.push_back(prime_by_every_divisor(n));
+        return prime;
+    }
+};
+
+std::vector<std::uint32_t> qualifying_in(std::uint32_t low, std::uint32_t high)
+{
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t n = low; n < high; ++n)
+        if (qualifies(n))
+            numbers.push_back(n);
+    return numbers;
+}
+
+// The primes the batch tries as candidates: 37 up to the square root of 2^31.
+std::vector<std::uint32_t> candidate_primes()
+{
+    std::vector<std::uint32_t> primes;
+    for (std::uint32_t p = 37; p * p < 1u << 31; ++p)
+        if (prime_by_every_divisor(p))
+            primes.push_back(p);
+    return primes;
+}
+
+TEST_P(wheel_batch, counts_the_primes_at_the_bottom_of_the_range)
+{
+    expect_counts_by_kind(qualifying_in(37 * 37, 200000), 4096);
+}
+
+TEST_P(wheel_batch, counts_the_primes_at_the_top_of_the_range)
+{
+    expect_counts_by_kind(qualifying_in((1u << 31) - 200000, 1u << 31), 4096);
+}
+
+// A number leaves the batch once the square of the next turn's first
+// candidate, (30t + 7)^2, is above it: every number near each such square,
+// the square itself among them where 30t + 7 is prime.
+TEST_P(wheel_batch, counts_the_primes_around_the_square_of_every_turn)
+{
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t turn = 1; (30 * turn + 7) * (30 * turn + 7) < 1u << 31; ++turn) {
+        const std::uint32_t square = (30 * turn + 7) * (30 * turn + 7);
+        for (std::uint32_t n = square - 64; n < square + 64; ++n)
+            if (qualifies(n))
+                numbers.push_back(n);
+    }
+    expect_counts_by_kind(numbers, 4096);
+}
+
+// For every prime p a candidate: p * p, p times the next prime (just above
+// the square root), and p times the largest prime that keeps the product
+// below 2^31, each with p its smallest factor, so that the one candidate
+// that divides it is, in turn, the first and the last of every chunk of
+// turns and every lane in between. They are all composite; the primes near
+// them too must still be counted.
+TEST_P(wheel_batch, finds_every_candidate_as_the_smallest_factor)
+{
+    const std::vector<std::uint32_t> primes = candidate_primes();
+    std::vector<std::uint32_t> products;
+    auto largest_prime_below = [](std::uint32_t bound) {
+        std::uint32_t q = bound - 1;
+        while (!prime_by_every_divisor(q))
+            --q;
+        return q;
+    };
+    for (std::size_t i = 0; i < primes.size(); ++i) {
+        const std::uint32_t p = primes[i];
+        products.push_back(p * p);
+        if (i + 1 < primes.size())
+            products.push_back(p * primes[i + 1]);
+        const std::uint32_t q = largest_prime_below(((1u << 31) - 1) / p + 1);
+        if (q > p)
+            products.push_back(p * q);
+    }
+    for (const std::uint32_t n : products)
+        ASSERT_TRUE(qualifies(n)) << n;
+    const std::vector<bool> composite(products.size(), false);
+    expect_in_batches(products, composite, 4096);
+    // All of them in one batch, beyond the caller's 4096.
+    expect_count(products, composite);
+    // Mixed with primes near the top, which stay in the batch to its end.
+    std::vector<std::uint32_t> mixed;
+    std::vector<bool> prime;
+    std::uint32_t top_prime = 1u << 31;
+    for (std::size_t i = 0; i < products.size(); i += 6) {
+        top_prime = largest_prime_below(top_prime);
+        mixed.insert(mixed.end(), {products[i], top_prime});
+        prime.insert(prime.end(), {false, true});
+    }
+    expect_in_batches(mixed, prime, 4096);
+}
+
+// Batch sizes: every one up to 130, and one less, one more and each
+// multiple of 32 (so of 8 lanes and of blocks of 32) up to 4096, and more.
+std::vector<std::size_t> batch_sizes()
+{
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 0; size <= 130; ++size)
+        sizes.push_back(size);
+    for (std::size_t multiple = 160; multiple <= 4096; multiple += 32)
+        for (const std::size_t size : {multiple - 1, multiple, multiple + 1})
+            sizes.push_back(size);
+    sizes.push_back(4100);
+    sizes.push_back(10000);
+    return sizes;
+}
+
+// Random numbers the batch takes, of every length from 11 to 31 bits, and
+// uniform over the whole range; with the reference's answer for each.
+std::vector<std::uint32_t> random_pool(std::size_t size)
+{
+    std::mt19937 random(37);
+    std::uniform_int_distribution<std::uint32_t> bits(11, 31);
+    std::vector<std::uint32_t> pool;
+    while (pool.size() < size) {
+        const std::uint32_t high = pool.size() % 2 ? 1u << bits(random) : 1u << 31;
+        const std::uint32_t n = std::uniform_int_distribution<std::uint32_t>(high / 2, high - 1)(random);
+        if (qualifies(n))
+            pool.push_back(n);
+    }
+    return pool;
+}
+
+TEST_P(wheel_batch, counts_the_primes_of_random_batches_of_many_sizes)
+{
+    const std::vector<std::uint32_t> pool = random_pool(20000);
+    const std::vector<bool> prime = answers(pool);
+    std::mt19937 random(1369);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    for (const std::size_t size : batch_sizes()) {
+        for (int round = 0; round < 2; ++round) {
+            std::vector<std::uint32_t> batch;
+            std::vector<bool> batch_prime;
+            for (std::size_t i = 0; i < size; ++i) {
+                const std::size_t k = pick(random);
+                batch.push_back(pool[k]);
+                batch_prime.push_back(prime[k]);
+            }
+            ASSERT_NO_FATAL_FAILURE(expect_count(batch, batch_prime)) << "size " << size;
+        }
+    }
+}
+
+// The function reads and writes numbers[0, count) only: the numbers past
+// the end, a composite that the first candidate divides and a prime in
+// turn, are neither counted nor changed.
+TEST_P(wheel_batch, keeps_to_its_batch)
+{
+    const std::uint32_t guards[2] = {37 * 37, 2147483647};
+    const std::vector<std::uint32_t> pool = random_pool(200);
+    for (std::size_t size = 0; size <= 100; ++size) {
+        std::vector<std::uint32_t> buffer(size + 40);
+        std::size_t primes = 0;
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            buffer[i] = i < size ? pool[(size * 7 + i) % pool.size()] : guards[i % 2];
+            primes += i < size && prime_by_every_divisor(buffer[i]);
+        }
+        ASSERT_EQ(GetParam().count(buffer.data(), size), primes) << "size " << size;
+        for (std::size_t i = size; i < buffer.size(); ++i)
+            ASSERT_EQ(buffer[i], guards[i % 2]) << "size " << size << ", index " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(paths, wheel_batch, testing::ValuesIn(paths),
+                         [](const testing::TestParamInfo<path>& info) { return std::string(info.param.name); });
+
+}  // namespace
