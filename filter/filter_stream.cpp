@@ -47,7 +47,6 @@ int filter_loop(number_test test, std::string_view report, const byte_stream& st
                 return 1;
         }
 
-        drop_carriage_returns(input);
         read_result result = scan_number(scan, input.pos, input.end, current);
         if (result == read_result::need_input) {
             // The next read may wait: everything held goes out first, so a

@@ -8,21 +8,28 @@ constexpr unsigned digit_of(char c)
     return static_cast<unsigned char>(c) - unsigned{'0'};  // above 9 for a non-digit
 }
 
+// Carriage returns are dropped wherever they stand: each phase steps over them.
+constexpr bool is_carriage_return(char c)
+{
+    return c == '\r';
+}
+
 }  // namespace
 
 read_result scan_number(scan_state& state, const char*& pos, const char* end, std::int32_t& value)
 {
     const char* p = pos;
     if (state.phase == scan_phase::blank) {
-        while (p != end && is_white_space(static_cast<unsigned char>(*p)))
+        while (p != end && (is_white_space(static_cast<unsigned char>(*p)) || is_carriage_return(*p)))
             ++p;
         // A number of one to seven digits, with the character that stops it,
-        // lies wholly in the block.
+        // lies wholly in the block (unless a carriage return stands there,
+        // which more digits may follow).
         if (end - p >= 9) {
             const char* digits = p + (*p == '+' || *p == '-');
             const std::uint64_t chunk = load_chunk(digits);
             const unsigned length = digit_run_length(chunk);
-            if (length - 1 < 7) {
+            if (length - 1 < 7 && !is_carriage_return(digits[length])) {
                 value = number_value(run_value(chunk, length), *p == '-');
                 pos = digits + length;
                 return read_result::number;
@@ -48,6 +55,8 @@ read_result scan_number(scan_state& state, const char*& pos, const char* end, st
         }
         [[fallthrough]];
     case scan_phase::sign:
+        while (p != end && is_carriage_return(*p))
+            ++p;
         if (p == end) {
             pos = p;
             return read_result::need_input;
@@ -64,9 +73,12 @@ read_result scan_number(scan_state& state, const char*& pos, const char* end, st
     case scan_phase::digits: {
         std::uint32_t magnitude = state.magnitude;
         unsigned d = 0;
-        while (p != end && (d = digit_of(*p)) <= 9) {
+        for (; p != end; ++p) {
+            if (is_carriage_return(*p))
+                continue;
+            if ((d = digit_of(*p)) > 9)
+                break;
             magnitude = magnitude * 10u + d;  // wraps modulo 2^32 by design
-            ++p;
         }
         pos = p;
         if (p == end) {

@@ -1,5 +1,6 @@
 // Reading one decimal integer out of text that arrives in blocks: white space,
-// one optional sign, decimal digits, with the stop character left unread.
+// one optional sign, decimal digits, with the stop character left unread and
+// every carriage return dropped.
 #pragma once
 
 #include <bit>
@@ -85,7 +86,8 @@ inline std::uint32_t run_value(std::uint64_t chunk, unsigned length)
 }
 
 // Continues the read described by `state` over the bytes [pos, end), which
-// hold no carriage return and no Ctrl-Z (text input removes them). Advances
+// hold no Ctrl-Z (text input cuts the input there). Carriage returns are
+// stepped over wherever they stand, as if they were not there. Advances
 // `pos` past what the read consumed; the character that stops a number, or
 // that offends after a sign, stays unread. On `stuck`, `pos` is left at the
 // offending character. Never yields read_result::end: only scan_at_end does.

@@ -1,7 +1,6 @@
-// Standard input read as text in blocks.
+// Standard input read in blocks.
 #include "text_input.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -27,25 +26,9 @@ refill_result refill(text_input& input, const byte_stream& stream)
         }
         input.pos = input.block;
         input.end = last;
-        input.carriage_returns = std::memchr(input.block, '\r', static_cast<std::size_t>(last - input.block)) != nullptr;
         if (last != input.block)
             return refill_result::data;
     }
     input.pos = input.end = input.block;
-    input.carriage_returns = false;
     return refill_result::ended;
-}
-
-void drop_carriage_returns(text_input& input)
-{
-    if (!input.carriage_returns)
-        return;
-    input.carriage_returns = false;
-    // The bytes from pos on belong to the loop's own block: pos only points
-    // into it read-only for the readers' sake.
-    char* first = input.block + (input.pos - input.block);
-    char* last = input.block + (input.end - input.block);
-    char* cr = static_cast<char*>(std::memchr(first, '\r', static_cast<std::size_t>(last - first)));
-    if (cr != nullptr)
-        input.end = std::remove(cr, last, '\r');
 }

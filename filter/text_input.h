@@ -1,5 +1,5 @@
-// Standard input read as text in blocks: every carriage return is dropped,
-// and a Ctrl-Z byte ends the input.
+// Standard input read in blocks, with a Ctrl-Z byte ending the input. The
+// readers drop the carriage returns themselves.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +15,6 @@ struct text_input {
     const char* pos = block;  // the next byte to scan
     const char* end = block;  // one past the last byte of the block
     bool ended = false;       // no more bytes will come: end of input or a Ctrl-Z
-    // Whether [pos, end) may still hold carriage returns. The block run takes
-    // a carriage return before a line feed as it stands; everything else
-    // drops them first (drop_carriage_returns).
-    bool carriage_returns = false;
 };
 
 enum class refill_result { data, ended, failed };
@@ -27,8 +23,3 @@ enum class refill_result { data, ended, failed };
 // everything from a Ctrl-Z on cut off. Waits for input if needed; never
 // returns `data` with an empty block.
 refill_result refill(text_input& input, const byte_stream& stream);
-
-// Drops every carriage return from [pos, end), moving `end` back over the
-// bytes it frees; the bytes are plain text then, as the number reader wants
-// them. Once a block, as the first read that needs it comes.
-void drop_carriage_returns(text_input& input);

@@ -23,7 +23,6 @@ std::string reads_of(std::string_view text, std::size_t block)
     std::int32_t value = 1;
     std::string seen;
     for (int reads = 0; reads < 1000; ++reads) {
-        drop_carriage_returns(input);
         read_result result = scan_number(scan, input.pos, input.end, value);
         if (result == read_result::need_input) {
             const refill_result refilled = refill(input, stream);

@@ -63,7 +63,6 @@ read_log reads_of(std::string_view input, split_plan plan, std::size_t block_siz
                 continue;
             }
         }
-        drop_carriage_returns(input_block);
         const char* before = input_block.pos;
         read_result result = scan_number(scan, input_block.pos, input_block.end, value);
         require(input_block.pos >= before && input_block.pos <= input_block.end);
