@@ -12,9 +12,11 @@
 
 namespace {
 
-// A chunk starting at turn `first` takes min(first, longest_chunk) turns:
-// 1, 2, 4, ..., 64, 64, ..., each at most twice the one before. Short chunks
-// first, as most composite numbers leave the batch at small candidates; then
+// The first chunk is 3, 5 and turn 0 of the wheel (7 to 31), where most
+// composite numbers leave the batch. After it, a chunk starting at turn
+// `first` takes min(first, longest_chunk) turns: 1, 2, 4, ..., 64, 64, ...,
+// each at most twice the one before. Short chunks first, as most composite
+// numbers that are left leave the batch at small candidates; then
 // long ones, so that the tests of a chunk pay for the pass over the batch and
 // the compaction after it. (Finishing the last few numbers of a batch with the
 // divider wheel instead, wheel_divisor, was measured: it halves the time of
@@ -37,9 +39,9 @@ std::uint32_t inverse_mod_2_32(std::uint32_t d)
     return x;
 }
 
-// The test of candidate d is exact for every n < 2^32. Every candidate
-// 30t + offset is odd, as 30t is even and every offset of the wheel is odd,
-// so d has an inverse modulo 2^32. limit = floor((2^32 - 1) / d) is a plain
+// The test of candidate d is exact for every n < 2^32. Every candidate is
+// odd: 3, 5, and 30t + offset, as 30t is even and every offset of the wheel
+// is odd; so d has an inverse modulo 2^32. limit = floor((2^32 - 1) / d) is a plain
 // 32-bit division, exact as integer division is; the multiples of d below
 // 2^32 are d * k for k = 0 to limit. Multiplying by the inverse modulo 2^32
 // sends d * k to k, so every multiple lands in [0, limit]; and as
@@ -53,34 +55,39 @@ divisibility_test test_of(std::uint32_t d)
 
 // The method with one step or the other.
 //
-// A number still in the batch when a chunk starts at turn T has
-// floor(sqrt(n)) >= 30T + 7 (below, where numbers leave; for T = 1 it is
-// the caller's n >= 37 * 37), so n >= (30T + 7)^2. The chunk's turns are T
-// to at most 2T - 1, and its largest candidate, at most 30(2T - 1) + 31 =
-// 60T + 1, is below (30T + 7)^2: every candidate tried is below n. Candidates past a number's
-// square root may be tried, but none is n itself, so a candidate that
-// divides n is a divisor between 37 and n - 1, and n is composite.
+// Every candidate tried is below n. The first chunk's are at most 31, below
+// the caller's n >= 37 * 37. A number still in the batch when a later chunk
+// starts at turn T >= 1 has floor(sqrt(n)) >= 30T + 7 (below, where numbers
+// leave; for T = 1 it is the caller's n >= 37 * 37), so n >= (30T + 7)^2.
+// The chunk's turns are T to at most 2T - 1, and its largest candidate, at
+// most 30(2T - 1) + 31 = 60T + 1, is below (30T + 7)^2. Candidates past a
+// number's square root may be tried, but none is n itself, so a candidate
+// that divides n is a divisor between 3 and n - 1, and n is composite.
 //
 // Why taking numbers out of the batch cannot change the count: each number
 // is counted once, when it leaves, and its place in the batch plays no part.
 // A number a candidate divided is composite, as above, and is not counted.
 // A number that leaves after the chunk ending at turn E with no candidate
 // dividing it has n < (30E + 7)^2, so floor(sqrt(n)) < 30E + 7: every
-// candidate up to its square root lies in turns 1 to E - 1, all of which it
-// was tried against. This is is_prime's bound, floor(sqrt(n)), taken through
-// c <= floor(sqrt(n)) exactly when c * c <= n for whole c, with no square
-// root computed. Those numbers are counted. A composite n has a prime factor
-// p <= sqrt(n), and p > 31 (the caller tried 2 to 31), so p is prime to 30
-// and a candidate: the counted numbers are the primes, and a number a
+// candidate up to its square root lies in 3, 5 and turns 0 to E - 1, all of
+// which it was tried against. This is is_prime's bound, floor(sqrt(n)),
+// taken through c <= floor(sqrt(n)) exactly when c * c <= n for whole c,
+// with no square root computed. Those numbers are counted. A composite n has
+// a prime factor p <= sqrt(n), and p is odd (n is), so p is 3, 5 or prime to
+// 30, and so a candidate: the counted numbers are the primes, and a number a
 // candidate past its square root divides is composite and would not have
 // been counted either way.
 std::size_t count_with(strike_kernel strike, std::uint32_t* numbers, std::size_t count)
 {
     divisibility_test tests[most_candidates];
     std::size_t primes = 0;
-    for (std::uint32_t first = 1; count > 0;) {
-        const std::uint32_t end = first + (first < longest_chunk ? first : longest_chunk);
+    for (std::uint32_t first = 0; count > 0;) {
+        const std::uint32_t end = first == 0 ? 1 : first + (first < longest_chunk ? first : longest_chunk);
         std::size_t candidates = 0;
+        if (first == 0) {
+            tests[candidates++] = test_of(3);
+            tests[candidates++] = test_of(5);
+        }
         for (std::uint32_t turn = first; turn < end; ++turn)
             for (const std::uint32_t offset : wheel_offsets)
                 tests[candidates++] = test_of(30 * turn + offset);

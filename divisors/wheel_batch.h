@@ -9,11 +9,10 @@
 
 #include "vector_paths.h"
 
-// How many of numbers[0, count) have no divisor among the wheel's candidates
-// of turns 1 and up (37 onward) up to their square root. Each number n
-// satisfies 37 * 37 <= n < 2^31 and has no divisor among 2, 3, 5 and 7..31
-// (the caller has checked those). numbers is scratch: its contents and order
-// may be changed. So for such numbers this counts the primes.
+// How many of numbers[0, count) have no divisor among 3, 5 and the wheel's
+// candidates (7 onward) up to their square root. Each number n is odd, with
+// 37 * 37 <= n < 2^31. numbers is scratch: its contents and order may be
+// changed. So for such numbers this counts the primes.
 // Uses the vector path where the processor has one (the wheel's choice of
 // path, processor_wheel_path()).
 std::size_t count_without_wheel_divisor(std::uint32_t* numbers, std::size_t count);

@@ -11,7 +11,7 @@ std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* 
         return take_plain_numbers_avx2(pos, end, numbers, capacity);
 #endif
 #ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
-    return take_numbers(pos, end, numbers, capacity, classify_window_sse2, window_values_sse2);
+    return take_numbers(pos, end, numbers, capacity, classify_window_sse2, window_values_sse2, digits_value);
 #else
     return take_plain_numbers_portable(pos, end, numbers, capacity);
 #endif
@@ -20,5 +20,5 @@ std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* 
 std::size_t take_plain_numbers_portable(const char*& pos, const char* end, std::int32_t* numbers,
                                         std::size_t capacity)
 {
-    return take_numbers(pos, end, numbers, capacity, classify_window_portable, no_window_values{});
+    return take_numbers(pos, end, numbers, capacity, classify_window_portable, no_window_values{}, digits_value);
 }

@@ -69,12 +69,34 @@ AVX2_BMI void values(const char* p, std::uint16_t out[window_size])
     store(out + 16, _mm256_extracti128_si256(t, 1), _mm256_extracti128_si256(u, 1));
 }
 
+// The value of the `length` digits (1 to 10) at `first`, 16 bytes readable
+// there: the digits moved to the end of a vector with zeros before them,
+// then combined by position with multiply-adds, pairs, fours and eights.
+// Every sum is exact: pairs are at most 99, fours 9999 (which the 16-bit
+// pack keeps), eights 99999999, below 2^31.
+AVX2_BMI std::uint64_t value(const char* first, unsigned length)
+{
+    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)), _mm_set1_epi8('0'));
+    // Byte i takes byte i - (16 - length): the indexes below 0 have their
+    // high bit set, which makes the byte 0.
+    const __m128i from = _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                      _mm_set1_epi8(static_cast<char>(static_cast<int>(length) - 16)));
+    const __m128i digits = _mm_shuffle_epi8(d, from);
+    const __m128i pairs = _mm_maddubs_epi16(digits, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i packed = _mm_packus_epi32(fours, fours);
+    const __m128i eights = _mm_madd_epi16(packed, _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    const auto low = static_cast<std::uint32_t>(_mm_extract_epi32(eights, 1));
+    return std::uint64_t{high} * 100000000u + low;
+}
+
 // The whole reader for AVX2: every step inlined here, so that all of it is
 // compiled for these instructions and none of it is shared with the others.
 AVX2_BMI __attribute__((flatten)) std::size_t take_avx2(const char*& pos, const char* end, std::int32_t* numbers,
                                                         std::size_t capacity)
 {
-    return take_numbers(pos, end, numbers, capacity, classify, values);
+    return take_numbers(pos, end, numbers, capacity, classify, values, value);
 }
 
 }  // namespace

@@ -16,20 +16,22 @@
 #include "scan_number.h"
 #include "window_classes.h"
 
-// A form of the reader is two callables: `classify(p)` gives the classes of
-// the window at p; `values(p, out)` writes, for every byte i of that window,
-// the value of the last four (or fewer) digits of the run of digits that
-// ends at i (see window_values_sse2), and is no_window_values where the form
-// reads each number's digits by themselves.
+// A form of the reader is three callables: `classify(p)` gives the classes
+// of the window at p; `values(p, out)` writes, for every byte i of that
+// window, the value of the last four (or fewer) digits of the run of digits
+// that ends at i (see window_values_sse2), and is no_window_values where the
+// form reads each number's digits by themselves; `value(first, length)` is
+// the value of the `length` digits (1 to 10) at `first`, with 16 bytes
+// readable from there (digits_value, or a vector form).
+namespace {
+
 struct no_window_values {
     void operator()(const char*, std::uint16_t*) const {}
 };
 
-namespace {
-
 // The value of the `length` digits (1 to 10) at `first`, with eight bytes
-// readable from `first` and from first + length - 8.
-std::uint64_t digits_value(const char* first, unsigned length)
+// readable from `first` and from first + length - 8, in plain integers.
+inline std::uint64_t digits_value(const char* first, unsigned length)
 {
     if (length <= 8)
         return run_value(load_chunk(first), length);
@@ -53,10 +55,10 @@ struct window_result {
 // so lies within the usable bytes. The window starts where no number is
 // under way, so a digit at its start begins one. `at` holds the window's
 // text, with eight bytes readable past each digit.
-template <typename Values>
+template <typename Values, typename Value>
 [[gnu::always_inline]] inline window_result take_window(const char* at, const window_classes& classes,
                                                        unsigned usable, std::int32_t* numbers, std::size_t room,
-                                                       const Values& values)
+                                                       const Values& values, const Value& value_of)
 {
     const std::uint32_t digits = classes.digits;
     // The first byte the run cannot take, or the end of the usable bytes.
@@ -100,7 +102,7 @@ template <typename Values>
         // number reader's.
         if (length > 10)
             return {taken, next, true};
-        const std::uint64_t value = digits_value(at + start, length);
+        const std::uint64_t value = value_of(at + start, length);
         if (value > 0x7fffffffu)
             return {taken, next, true};
         numbers[taken] = static_cast<std::int32_t>(value);
@@ -109,15 +111,15 @@ template <typename Values>
     return {taken, next, stop};
 }
 
-// The windows are read where the text holds 40 bytes (a window, and the
-// eight bytes a number's value is read with); the last bytes of the text go
+// The windows are read where the text holds 48 bytes (a window, and the 16
+// bytes a number's value is read with); the last bytes of the text go
 // through a copy padded with zeros, which are no byte the run takes.
-constexpr std::ptrdiff_t direct_bytes = 40;
+constexpr std::ptrdiff_t direct_bytes = 48;
 
-template <typename Classify, typename Values>
+template <typename Classify, typename Values, typename Value>
 [[gnu::always_inline]] inline std::size_t take_numbers(const char*& pos, const char* end, std::int32_t* numbers,
                                                       std::size_t capacity, const Classify& classify,
-                                                      const Values& values)
+                                                      const Values& values, const Value& value_of)
 {
     const char* p = pos;
     std::size_t count = 0;
@@ -125,13 +127,13 @@ template <typename Classify, typename Values>
         window_result result;
         if (end - p >= direct_bytes) {
             // Bit 31 only tells whether a carriage return at 30 is taken.
-            result = take_window(p, classify(p), window_size - 1, numbers + count, capacity - count, values);
+            result = take_window(p, classify(p), window_size - 1, numbers + count, capacity - count, values, value_of);
         } else {
-            char tail[direct_bytes + 8] = {};
+            char tail[direct_bytes + 16] = {};
             const auto size = static_cast<unsigned>(end - p);
             std::memcpy(tail, p, size);
             result = take_window(tail, classify(tail), size < window_size - 1 ? size : window_size - 1,
-                                 numbers + count, capacity - count, values);
+                                 numbers + count, capacity - count, values, value_of);
         }
         count += result.taken;
         p += result.advance;

@@ -1,6 +1,6 @@
 // The count of primefilter's test over a batch: the numbers sorted by size
 // into the small-number check, with many side by side, and the batched trial
-// division of the wheel for the large numbers that 2 to 31 do not divide.
+// division of the wheel for the large odd numbers.
 #include "count_primes.h"
 
 #include "count_small_primes.h"
@@ -22,8 +22,8 @@ std::size_t count_primes(const std::int32_t* numbers, std::size_t size)
             const auto n = static_cast<std::uint32_t>(numbers[i]);
             if (n < small_prime_limit)
                 small[small_count++] = static_cast<std::uint16_t>(n);
-            else if (!has_small_divisor(n))
-                large[large_count++] = n;  // a prime exactly when no wheel candidate divides it
+            else if (n % 2 != 0)
+                large[large_count++] = n;  // the even ones are composite
         }
         primes += count_small_primes(small, small_count) + count_without_wheel_divisor(large, large_count);
     }

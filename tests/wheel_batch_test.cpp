@@ -25,16 +25,10 @@ bool prime_by_every_divisor(std::uint32_t n)
     return n >= 2;
 }
 
-// The numbers the batch takes: from 37 * 37 up to 2^31, with no divisor
-// among 2, 3, 5 and 7 to 31.
+// The numbers the batch takes: the odd numbers from 37 * 37 up to 2^31.
 bool qualifies(std::uint32_t n)
 {
-    if (n < 37 * 37 || n >= 1u << 31)
-        return false;
-    for (const std::uint32_t p : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u})
-        if (n % p == 0)
-            return false;
-    return true;
+    return n >= 37 * 37 && n < 1u << 31 && n % 2 != 0;
 }
 
 using counter = std::size_t (*)(std::uint32_t*, std::size_t);
