@@ -10,6 +10,7 @@
 
 #include "count_perfect.h"
 #include "count_primes.h"
+#include "filter.h"
 #include "is_perfect.h"
 #include "is_prime.h"
 #include "splitmix.h"
@@ -49,24 +50,15 @@ void count(benchmark::State& state, count_function counter, const std::vector<st
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * numbers->size()));
 }
 
-template <bool (*accepts)(std::int32_t)>
-std::size_t one_by_one(const std::int32_t* numbers, std::size_t size)
-{
-    std::size_t accepted = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        accepted += accepts(numbers[i]);
-    return accepted;
-}
-
 }  // namespace
 
 BENCHMARK_CAPTURE(count, count_primes/W1, count_primes, &w1);
-BENCHMARK_CAPTURE(count, is_prime_each/W1, one_by_one<is_prime>, &w1);
+BENCHMARK_CAPTURE(count, is_prime_each/W1, count_each<is_prime>, &w1);
 BENCHMARK_CAPTURE(count, count_primes/W2, count_primes, &w2);
-BENCHMARK_CAPTURE(count, is_prime_each/W2, one_by_one<is_prime>, &w2);
+BENCHMARK_CAPTURE(count, is_prime_each/W2, count_each<is_prime>, &w2);
 BENCHMARK_CAPTURE(count, count_primes/W3, count_primes, &w3)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(count, is_prime_each/W3, one_by_one<is_prime>, &w3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(count, is_prime_each/W3, count_each<is_prime>, &w3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(count, count_perfect/W1, count_perfect, &w1);
-BENCHMARK_CAPTURE(count, is_perfect_each/W1, one_by_one<is_perfect>, &w1);
+BENCHMARK_CAPTURE(count, is_perfect_each/W1, count_each<is_perfect>, &w1);
 BENCHMARK_CAPTURE(count, count_perfect/W2, count_perfect, &w2);
-BENCHMARK_CAPTURE(count, is_perfect_each/W2, one_by_one<is_perfect>, &w2);
+BENCHMARK_CAPTURE(count, is_perfect_each/W2, count_each<is_perfect>, &w2);
