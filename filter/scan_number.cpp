@@ -47,8 +47,7 @@ read_result scan_number(scan_state& state, const char*& pos, const char* end, st
             state.phase = scan_phase::sign;
             ++p;
         } else if (digit_of(*p) <= 9) {
-            state.negative = false;
-            state.phase = scan_phase::sign;  // a sign-less number: go straight to its digits
+            state.negative = false;  // a number without a sign: on to its digits
         } else {
             pos = p;
             return read_result::stuck;

@@ -2,18 +2,11 @@
 // 2^32, from the factorization of n by trial division.
 #include "is_perfect.h"
 
-#include <cmath>
-
 #include "small_divisor_sum.h"
+#include "square_root.h"
 #include "wheel_divisor.h"
 
 namespace {
-
-std::uint32_t square_root(std::uint32_t m)
-{
-    // Exact for squares below 2^31, and never rounded up to the next integer.
-    return static_cast<std::uint32_t>(std::sqrt(static_cast<double>(m)));
-}
 
 // Divides every factor p out of m; returns 1 + p + ... + p^a for the p^a
 // that was removed (1 if p does not divide m).

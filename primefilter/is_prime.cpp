@@ -2,9 +2,8 @@
 // wheel candidates, up to the square root of n.
 #include "is_prime.h"
 
-#include <cmath>
-
 #include "small_prime.h"
+#include "square_root.h"
 #include "wheel_divisor.h"
 
 namespace {
@@ -15,10 +14,7 @@ namespace {
 {
     if (has_small_divisor(m))
         return false;
-    // The square root of a number below 2^31 is exact in double precision
-    // for squares and never rounds up to the next integer otherwise.
-    const auto root = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(m)));
-    return wheel_divisor(m, 1, turns_through(root)) == 0;
+    return wheel_divisor(m, 1, turns_through(square_root(m))) == 0;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ const behaviour_row rows[] = {
     {"carriage_return_between_digits", "1\r3 -1", 1, "2\r8 -1", 1, 0},
     {"sign_and_leading_zeros", "+7 007 -1", 2, "+6 006 -1", 2, 0},
     {"lone_sign_tests_again", "7 - 5 -1", 3, "6 - 28 -1", 3, 0},
+    {"sign_at_the_end_of_input", "7 -", 1, "6 -", 1, 0},
     {"negative_ends_the_run", "7 -1 11", 1, "6 -1 28", 1, 0},
     {"end_of_input_ends_the_run", "7", 1, "6", 1, 0},
     {"ctrl_z_ends_the_input", "7\x1a 11 -1", 1, "6\x1a 28 -1", 1, 0},
