@@ -4,6 +4,7 @@
 #include "count_perfect.h"
 
 #include "count_small_perfect.h"
+#include "gather_small.h"
 #include "is_perfect.h"
 #include "small_divisor_sum.h"
 
@@ -14,14 +15,11 @@ std::size_t count_perfect(const std::int32_t* numbers, std::size_t size)
     std::uint16_t small[part];
     std::size_t reported = 0;
     for (std::size_t first = 0; first < size; first += part) {
-        const std::size_t last = size - first < part ? size : first + part;
-        std::size_t small_count = 0;
-        for (std::size_t i = first; i < last; ++i) {
-            if (static_cast<std::uint32_t>(numbers[i]) < small_divisor_sum_limit)
-                small[small_count++] = static_cast<std::uint16_t>(numbers[i]);
-            else
-                reported += is_perfect(numbers[i]);
-        }
+        const std::size_t count = size - first < part ? size - first : part;
+        const std::size_t small_count =
+            gather_small<small_divisor_sum_limit>(numbers + first, count, small, [&](std::uint32_t n) {
+                reported += is_perfect(static_cast<std::int32_t>(n));
+            });
         reported += count_small_perfect(small, small_count);
     }
     return reported;

@@ -4,6 +4,7 @@
 #include "count_primes.h"
 
 #include "count_small_primes.h"
+#include "gather_small.h"
 #include "small_prime.h"
 #include "wheel_batch.h"
 
@@ -15,16 +16,13 @@ std::size_t count_primes(const std::int32_t* numbers, std::size_t size)
     std::uint32_t large[part];
     std::size_t primes = 0;
     for (std::size_t first = 0; first < size; first += part) {
-        const std::size_t last = size - first < part ? size : first + part;
-        std::size_t small_count = 0;
+        const std::size_t count = size - first < part ? size - first : part;
         std::size_t large_count = 0;
-        for (std::size_t i = first; i < last; ++i) {
-            const auto n = static_cast<std::uint32_t>(numbers[i]);
-            if (n < small_prime_limit)
-                small[small_count++] = static_cast<std::uint16_t>(n);
-            else if (n % 2 != 0)
-                large[large_count++] = n;  // the even ones are composite
-        }
+        const std::size_t small_count =
+            gather_small<small_prime_limit>(numbers + first, count, small, [&](std::uint32_t n) {
+                if (n % 2 != 0)
+                    large[large_count++] = n;  // the even ones are composite
+            });
         primes += count_small_primes(small, small_count) + count_without_wheel_divisor(large, large_count);
     }
     return primes;
