@@ -6,19 +6,31 @@
 
 #include "small_prime.h"
 #include "vector_paths.h"
+#include "wheel_divisor.h"
 
 // How many of numbers[0, count) are prime; each is below small_prime_limit
 // (37 * 37). 0 and 1 are not prime.
 std::size_t count_small_primes_portable(const std::uint16_t* numbers, std::size_t count);
 
 #ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
-// The same with SSE2 vectors, sixteen numbers at a time.
+// The same with SSE2 vectors, eight numbers at a time.
 std::size_t count_small_primes_sse2(const std::uint16_t* numbers, std::size_t count);
 #endif
 
-// The same, with vectors where the build has them.
+#ifdef NUMBERFILTERS_HAVE_AVX2
+// The same with AVX2 vectors, sixteen numbers at a time; call only where the
+// processor has AVX2.
+std::size_t count_small_primes_avx2(const std::uint16_t* numbers, std::size_t count);
+#endif
+
+// The same, with vectors where the build and the processor have them (AVX2
+// where the wheel takes its vectors too).
 inline std::size_t count_small_primes(const std::uint16_t* numbers, std::size_t count)
 {
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    if (processor_wheel_path() == wheel_path::avx2_fma)
+        return count_small_primes_avx2(numbers, count);
+#endif
 #ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
     return count_small_primes_sse2(numbers, count);
 #else

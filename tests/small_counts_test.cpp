@@ -54,6 +54,11 @@ constexpr count_function primes_sse2 = count_small_primes_sse2;
 #else
 constexpr count_function primes_sse2 = nullptr;
 #endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
+const count_function primes_avx2 = processor_wheel_path() == wheel_path::avx2_fma ? count_small_primes_avx2 : nullptr;
+#else
+constexpr count_function primes_avx2 = nullptr;
+#endif
 #ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
 constexpr count_function perfect_sse2 = count_small_perfect_sse2;
 #else
@@ -64,6 +69,8 @@ const count_case count_cases[] = {
     {"primes", count_small_primes, "", small_prime_limit, prime_by_every_candidate},
     {"primes_portable", count_small_primes_portable, "", small_prime_limit, prime_by_every_candidate},
     {"primes_sse2", primes_sse2, "this build counts small primes by division only", small_prime_limit,
+     prime_by_every_candidate},
+    {"primes_avx2", primes_avx2, "this build or processor has no AVX2 path", small_prime_limit,
      prime_by_every_candidate},
     {"perfect", count_small_perfect, "", small_divisor_sum_limit, reported_by_every_candidate},
     {"perfect_portable", count_small_perfect_portable, "", small_divisor_sum_limit, reported_by_every_candidate},
@@ -192,9 +199,10 @@ TEST_P(small_counts, counts_large_random_batches)
 
 TEST_P(small_counts, counts_past_what_16_bits_hold)
 {
-    // 2^17 + 5 counted numbers: a running count kept in 16 bits wraps.
+    // 2^21 + 5 counted numbers: a running count kept in 16 bits wraps, even
+    // one for each of sixteen lanes.
     std::mt19937 random(65536);
-    std::vector<std::uint16_t> all((std::size_t{1} << 17) + 5);
+    std::vector<std::uint16_t> all((std::size_t{1} << 21) + 5);
     for (auto& n : all)
         n = counted[random() % counted.size()];
     EXPECT_EQ(GetParam().count(all.data(), all.size()), all.size());

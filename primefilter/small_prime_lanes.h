@@ -1,0 +1,104 @@
+// How many small numbers are prime, many side by side: the algorithm of the
+// vector counts written once, in the compiler's generic vectors of 16-bit
+// lanes, so that each instruction set's file only names its width (eight
+// lanes for SSE2, sixteen for AVX2).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "small_prime.h"
+#include "wheel_divisor.h"
+
+namespace small_prime_lanes {
+
+// The odd candidates: 3, 5 and the wheel's first turn, 7 to 31, each with
+// its inverse modulo 2^16 and floor((2^16 - 1) / d) - 2. For odd d and
+// n < 2^16, d divides n exactly when x = n * inverse (mod 2^16) is at most
+// floor((2^16 - 1) / d), and then x = n / d: multiplying by the inverse maps
+// the multiples d * k (k = 0 to that bound) to k, and, being one-to-one on
+// [0, 2^16), maps no other number there. So x - 2 (mod 2^16) is at most the
+// bound less 2 exactly when d divides n with a quotient of at least 2, that
+// is, d is a divisor of n other than n. Made for each count, as it starts,
+// and not kept.
+struct candidates {
+    static constexpr std::size_t size = 10;
+    std::uint16_t inverse[size];
+    std::uint16_t bound[size];  // floor((2^16 - 1) / d) - 2
+};
+
+inline candidates make_candidates()
+{
+    candidates c{};
+    std::uint32_t odd[candidates::size] = {3, 5};
+    for (std::size_t i = 0; i < 8; ++i)
+        odd[2 + i] = wheel_offsets[i];
+    for (std::size_t i = 0; i < candidates::size; ++i) {
+        const std::uint32_t d = odd[i];
+        // Newton's iteration: d is its own inverse to 3 bits, each step
+        // doubles them (6, 12, 24), and 16 are needed.
+        std::uint32_t x = d;
+        for (int step = 0; step < 3; ++step)
+            x *= 2 - d * x;
+        c.inverse[i] = static_cast<std::uint16_t>(x);
+        c.bound[i] = static_cast<std::uint16_t>(0xffffu / d - 2);
+    }
+    return c;
+}
+
+// All ones in the lanes of `n` (each below 37 * 37) that hold a prime. A
+// number n >= 2 below 37 * 37 is composite exactly when a prime p <= 31
+// other than n divides it: 2 when n is even and above 2, or an odd
+// candidate with a quotient of at least 2. The numbers are below 2^15, so
+// they compare as signed lanes too.
+template <typename V>
+[[gnu::always_inline]] inline void mark_primes(const V& n, const candidates& c, V& marks)
+{
+    using signed_lanes = decltype(n < n);
+    const auto s = reinterpret_cast<const signed_lanes&>(n);
+    V composite = (V)(((n & 1) == 0) & (s > 2));
+    for (std::size_t i = 0; i < candidates::size; ++i)
+        composite |= (V)(n * c.inverse[i] - 2 <= c.bound[i]);
+    marks = ~composite & (V)(s > 1);
+}
+
+// How many of numbers[0, count) are prime, in vectors V of 16-bit lanes. The
+// tail is copied into a vector padded with 0, which is not prime, so nothing
+// past the end is read.
+template <typename V>
+[[gnu::always_inline]] inline std::size_t count(const std::uint16_t* numbers, std::size_t count)
+{
+    constexpr std::size_t lanes = sizeof(V) / sizeof(std::uint16_t);
+    const candidates c = make_candidates();
+    std::size_t primes = 0;
+    V total{};  // per lane, how many primes: a mark of all ones subtracted adds 1
+    unsigned in_total = 0;
+    auto add = [&](const V& n) {
+        V marks;
+        mark_primes(n, c, marks);
+        total -= marks;
+        if (++in_total == 0xffff) {  // before a lane's count could wrap
+            for (std::size_t j = 0; j < lanes; ++j)
+                primes += total[j];
+            total = V{};
+            in_total = 0;
+        }
+    };
+    std::size_t i = 0;
+    for (; count - i >= lanes; i += lanes) {
+        V n;
+        std::memcpy(&n, numbers + i, sizeof n);
+        add(n);
+    }
+    if (i < count) {
+        V n{};
+        std::memcpy(&n, numbers + i, (count - i) * sizeof(std::uint16_t));
+        add(n);
+    }
+    for (std::size_t j = 0; j < lanes; ++j)
+        primes += total[j];
+    return primes;
+}
+
+}  // namespace small_prime_lanes
