@@ -1,8 +1,6 @@
 // Sixteen candidate divisors in 16-bit SSE2 lanes, each with the multiplier
 // that turns division by it into one multiplication: the small-number checks
-// and counts of both tests are built on them. The checks put one number in
-// every lane against eight candidates; the counts put eight numbers in the
-// lanes against one candidate at a time.
+// of both tests are built on them.
 #pragma once
 
 #include <cstddef>
@@ -35,7 +33,7 @@ inline __m128i lane_divisors(const divisor_lanes& lanes, std::size_t first)
 }
 
 // floor(n / d) for the eight candidates d from `first`, with n in every lane
-// of `number`, exact whenever n * d < 2^16 (for the n and d of each lane): with M = ceil(2^16 / d) =
+// of `number`, exact whenever n * d < 2^16: with M = ceil(2^16 / d) =
 // (2^16 + e) / d, 0 <= e < d, the high half of n * M is floor(n / d +
 // n * e / (d * 2^16)); as n * e < n * d < 2^16, the added term is below 1 / d
 // and cannot carry the quotient past the next integer. Then d divides n
@@ -43,20 +41,6 @@ inline __m128i lane_divisors(const divisor_lanes& lanes, std::size_t first)
 inline __m128i lane_quotients(__m128i number, const divisor_lanes& lanes, std::size_t first)
 {
     return _mm_mulhi_epu16(number, _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.inverse + first)));
-}
-
-// Candidate `i` in every lane.
-inline __m128i broadcast_divisor(const divisor_lanes& lanes, std::size_t i)
-{
-    return _mm_set1_epi16(static_cast<short>(lanes.d[i]));
-}
-
-// floor(n / d) for the eight numbers n of `numbers` and candidate d = `i`,
-// by the same multiplication as lane_quotients, and exact under the same
-// condition: n * d < 2^16 in every lane.
-inline __m128i broadcast_quotients(__m128i numbers, const divisor_lanes& lanes, std::size_t i)
-{
-    return _mm_mulhi_epu16(numbers, _mm_set1_epi16(static_cast<short>(lanes.inverse[i])));
 }
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "small_divisor_sum.h"
 #include "vector_paths.h"
+#include "wheel_divisor.h"
 
 // How many of numbers[0, count) are reported by perfectfilter: n equal to the
 // sum of its divisors below n, or n == 1. Each is below
@@ -14,13 +15,24 @@
 std::size_t count_small_perfect_portable(const std::uint16_t* numbers, std::size_t count);
 
 #ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
-// The same with SSE2 vectors, sixteen numbers at a time.
+// The same with SSE2 vectors, eight numbers at a time.
 std::size_t count_small_perfect_sse2(const std::uint16_t* numbers, std::size_t count);
 #endif
 
-// The same, with vectors where the build has them.
+#ifdef NUMBERFILTERS_HAVE_AVX2
+// The same with AVX2 vectors, sixteen numbers at a time; call only where the
+// processor has AVX2.
+std::size_t count_small_perfect_avx2(const std::uint16_t* numbers, std::size_t count);
+#endif
+
+// The same, with vectors where the build and the processor have them (AVX2
+// where the wheel takes its vectors too).
 inline std::size_t count_small_perfect(const std::uint16_t* numbers, std::size_t count)
 {
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    if (processor_wheel_path() == wheel_path::avx2_fma)
+        return count_small_perfect_avx2(numbers, count);
+#endif
 #ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
     return count_small_perfect_sse2(numbers, count);
 #else

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "lane_count.h"
 #include "small_prime.h"
 #include "wheel_divisor.h"
 
@@ -63,42 +63,12 @@ template <typename V>
     marks = ~composite & (V)(s > 1);
 }
 
-// How many of numbers[0, count) are prime, in vectors V of 16-bit lanes. The
-// tail is copied into a vector padded with 0, which is not prime, so nothing
-// past the end is read.
+// How many of numbers[0, count) are prime, in vectors V of 16-bit lanes.
 template <typename V>
 [[gnu::always_inline]] inline std::size_t count(const std::uint16_t* numbers, std::size_t count)
 {
-    constexpr std::size_t lanes = sizeof(V) / sizeof(std::uint16_t);
     const candidates c = make_candidates();
-    std::size_t primes = 0;
-    V total{};  // per lane, how many primes: a mark of all ones subtracted adds 1
-    unsigned in_total = 0;
-    auto add = [&](const V& n) {
-        V marks;
-        mark_primes(n, c, marks);
-        total -= marks;
-        if (++in_total == 0xffff) {  // before a lane's count could wrap
-            for (std::size_t j = 0; j < lanes; ++j)
-                primes += total[j];
-            total = V{};
-            in_total = 0;
-        }
-    };
-    std::size_t i = 0;
-    for (; count - i >= lanes; i += lanes) {
-        V n;
-        std::memcpy(&n, numbers + i, sizeof n);
-        add(n);
-    }
-    if (i < count) {
-        V n{};
-        std::memcpy(&n, numbers + i, (count - i) * sizeof(std::uint16_t));
-        add(n);
-    }
-    for (std::size_t j = 0; j < lanes; ++j)
-        primes += total[j];
-    return primes;
+    return count_marked<V>(numbers, count, [&](const V& n, V& marks) { mark_primes(n, c, marks); });
 }
 
 }  // namespace small_prime_lanes

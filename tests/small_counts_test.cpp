@@ -64,6 +64,11 @@ constexpr count_function perfect_sse2 = count_small_perfect_sse2;
 #else
 constexpr count_function perfect_sse2 = nullptr;
 #endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
+const count_function perfect_avx2 = processor_wheel_path() == wheel_path::avx2_fma ? count_small_perfect_avx2 : nullptr;
+#else
+constexpr count_function perfect_avx2 = nullptr;
+#endif
 
 const count_case count_cases[] = {
     {"primes", count_small_primes, "", small_prime_limit, prime_by_every_candidate},
@@ -76,6 +81,8 @@ const count_case count_cases[] = {
     {"perfect_portable", count_small_perfect_portable, "", small_divisor_sum_limit, reported_by_every_candidate},
     {"perfect_sse2", perfect_sse2, "this build counts small perfect numbers by division only",
      small_divisor_sum_limit, reported_by_every_candidate},
+    {"perfect_avx2", perfect_avx2, "this build or processor has no AVX2 path", small_divisor_sum_limit,
+     reported_by_every_candidate},
 };
 
 class small_counts : public testing::TestWithParam<count_case> {

@@ -1,0 +1,26 @@
+// How many small numbers perfectfilter reports, with AVX2: sixteen numbers
+// in the 16-bit lanes of a vector (small_perfect_lanes.h), all of it
+// compiled for AVX2 here.
+#include "count_small_perfect.h"
+
+#ifdef NUMBERFILTERS_HAVE_AVX2
+
+#include "small_perfect_lanes.h"
+
+namespace {
+
+using lanes_of_16 = std::uint16_t __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"), flatten)) std::size_t count_avx2(const std::uint16_t* numbers, std::size_t count)
+{
+    return small_perfect_lanes::count<lanes_of_16>(numbers, count);
+}
+
+}  // namespace
+
+std::size_t count_small_perfect_avx2(const std::uint16_t* numbers, std::size_t count)
+{
+    return count_avx2(numbers, count);
+}
+
+#endif
