@@ -14,6 +14,10 @@ struct byte_stream {
     // True when every report line is to be written at once (a terminal);
     // false when lines may be held until the next read that may wait.
     bool line_at_once;
+    // Hands the last `count` bytes read back to the input, where the input
+    // can take them (a file: its offset moves back); does nothing where it
+    // cannot (a pipe, a terminal). None: nothing is handed back.
+    void (*give_back)(void* context, std::size_t count) = nullptr;
 };
 
 // The process's standard input and standard output, with each line written

@@ -60,6 +60,13 @@ bool write_descriptor(int fd, const char* data, std::size_t size)
     return true;
 }
 
+void give_back_descriptor(int fd, std::size_t count)
+{
+    // A pipe, a FIFO, a socket or a terminal has no offset: lseek fails
+    // there with ESPIPE and nothing changes.
+    lseek(fd, -static_cast<off_t>(count), SEEK_CUR);
+}
+
 bool is_terminal(int fd)
 {
     return isatty(fd) == 1;

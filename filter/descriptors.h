@@ -14,6 +14,12 @@ std::ptrdiff_t read_descriptor(int fd, char* buffer, std::size_t size);
 // Writes all `size` bytes to `fd`; returns false on an error.
 bool write_descriptor(int fd, const char* data, std::size_t size);
 
+// Moves the offset of `fd` back by `count` bytes, where it has one (a file),
+// so that the bytes read but not used are read again by the next reader of
+// the same open file. Does nothing to a pipe or a terminal, and a move that
+// fails is no failure of the run.
+void give_back_descriptor(int fd, std::size_t count);
+
 // True when fd is an interactive terminal: a tty on POSIX, a real console on
 // Windows (GetConsoleMode on the handle), so that each line is shown at once.
 bool is_terminal(int fd);

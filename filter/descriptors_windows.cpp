@@ -58,6 +58,17 @@ bool write_descriptor(int fd, const char* data, std::size_t size)
     return true;
 }
 
+void give_back_descriptor(int fd, std::size_t count)
+{
+    // Only a file on disk has an offset to move; a pipe or a console has none.
+    const std::intptr_t handle = _get_osfhandle(fd);
+    if (handle == -1 || GetFileType(reinterpret_cast<HANDLE>(handle)) != FILE_TYPE_DISK)
+        return;
+    LARGE_INTEGER move;
+    move.QuadPart = -static_cast<LONGLONG>(count);
+    SetFilePointerEx(reinterpret_cast<HANDLE>(handle), move, nullptr, FILE_CURRENT);
+}
+
 bool is_terminal(int fd)
 {
     // _isatty answers yes for every character device, the NUL device too;

@@ -12,6 +12,15 @@ int finish(text_output& output, const byte_stream& stream, int status)
     return flush(output, stream) ? status : 1;
 }
 
+// Ends a run before the end of its input: the bytes read past the last one
+// the run took go back to the input where it can take them, so that the next
+// reader of the same open file starts at the byte that stopped the run.
+void give_back_unread(const text_input& input, const byte_stream& stream)
+{
+    if (stream.give_back != nullptr && input.read_end != input.pos)
+        stream.give_back(stream.context, static_cast<std::size_t>(input.read_end - input.pos));
+}
+
 // The block run: the plain numbers at the read position, a batch at a time,
 // each batch counted by the test and answered with that many report lines.
 // Plain numbers have no sign and are below 2^31, so none of them ends the
@@ -65,14 +74,18 @@ int filter_loop(number_test test, std::string_view report, const byte_stream& st
         }
         if (result == read_result::end)
             return finish(output, stream, 0);
-        if (result == read_result::stuck)
+        if (result == read_result::stuck) {
+            give_back_unread(input, stream);
             return finish(output, stream, 1);
+        }
 
         // A number, or a read that yielded none and left `current` as it was:
         // either way the current number is tested.
         if (test.accepts(current) && !put_text(output, stream, report))
             return 1;
-        if (current < 0)
+        if (current < 0) {
+            give_back_unread(input, stream);
             return finish(output, stream, 0);
+        }
     }
 }

@@ -16,6 +16,11 @@ bool write_standard_output(void*, const char* data, std::size_t size)
     return write_descriptor(STDOUT_FILENO, data, size);
 }
 
+void give_back_standard_input(void*, std::size_t count)
+{
+    give_back_descriptor(STDIN_FILENO, count);
+}
+
 }  // namespace
 
 byte_stream standard_stream()
@@ -26,6 +31,7 @@ byte_stream standard_stream()
         write_standard_output,
         nullptr,
         is_terminal(STDOUT_FILENO),  // on a terminal each line appears at once
+        give_back_standard_input,    // a file is left just past what the run took
     };
 }
 

@@ -17,9 +17,11 @@ refill_result refill(text_input& input, const byte_stream& stream)
             return refill_result::failed;
         if (got == 0) {
             input.ended = true;
-            break;
+            input.pos = input.end = input.read_end = input.block;
+            return refill_result::ended;
         }
         char* last = input.block + got;
+        input.read_end = last;
         if (char* stop = static_cast<char*>(std::memchr(input.block, ctrl_z, static_cast<std::size_t>(got)))) {
             last = stop;  // neither the Ctrl-Z nor anything after it is read
             input.ended = true;
@@ -29,6 +31,7 @@ refill_result refill(text_input& input, const byte_stream& stream)
         if (last != input.block)
             return refill_result::data;
     }
-    input.pos = input.end = input.block;
+    // The input ended earlier, at a Ctrl-Z: the block stays as it is, used
+    // up to the Ctrl-Z, with the bytes from the Ctrl-Z on read but not taken.
     return refill_result::ended;
 }

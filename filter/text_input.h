@@ -14,6 +14,7 @@ struct text_input {
     std::size_t block_size;  // at least 1
     const char* pos = block;  // the next byte to scan
     const char* end = block;  // one past the last byte of the block
+    const char* read_end = block;  // one past the last byte read, Ctrl-Z and all
     bool ended = false;       // no more bytes will come: end of input or a Ctrl-Z
 };
 

@@ -208,6 +208,53 @@ TEST(loop, writes_each_line_at_once_on_a_terminal_in_a_run_of_plain_numbers)
     EXPECT_EQ(terminal.writes, std::vector<std::size_t>(10, 3));
 }
 
+// Where a run ends before the end of its input, the input is left just past
+// the last byte the run took, so that the byte that stopped it is the next
+// one read: consumed (what the reads handed out, less what went back) is
+// that byte's offset. At the end of the input nothing goes back (at a
+// Ctrl-Z, how far the reads went past it depends on their sizes).
+struct rest_case {
+    std::string input;
+    std::size_t taken;  // the bytes the run takes
+    int status;
+};
+
+std::vector<rest_case> rest_cases()
+{
+    std::vector<rest_case> cases = {
+        {"7 -1 11\n", 4, 0},          // a negative number: the space after it is next
+        {"7 -1", 4, 0},                // ... at the very end: nothing is left
+        {"7 x 5", 2, 1},               // a character no read can pass is next
+        {"7 -x 5", 3, 1},              // after a sign, the same
+        {"7\r\n-1\r\n11\n", 6, 0},   // a carriage return is dropped, not a stop: the line feed is next
+        {"+7 -1\x1a 11", 5, 0},        // a Ctrl-Z behind the end is left for the next reader too
+        {"7 11", 4, 0},                // the end of input: everything is taken
+    };
+    // The ending number or character at every offset, after plain numbers
+    // (the block run) and after signed ones (the number reader).
+    for (int k = 0; k < 45; ++k) {
+        cases.push_back({repeated("1 ", k) + "-1 rest\n", 2 * std::size_t(k) + 2, 0});
+        cases.push_back({repeated("+1 ", k) + "-1234567890 rest", 3 * std::size_t(k) + 11, 0});
+        cases.push_back({repeated("12\n", k) + "x rest", 3 * std::size_t(k), 1});
+    }
+    return cases;
+}
+
+TEST(loop, leaves_its_input_just_past_the_last_byte_it_took)
+{
+    for (const rest_case& c : rest_cases()) {
+        for (const loop_sizes& sizes : all_loop_sizes) {
+            for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+                memory_stream memory{c.input, block};
+                ASSERT_EQ(sizes.run(test_each<accept_seven>, "L\n", stream_of(memory)), c.status)
+                    << testing::PrintToString(c.input) << ", " << sizes.name << ", reads of " << block;
+                ASSERT_EQ(memory.consumed, c.taken)
+                    << testing::PrintToString(c.input) << ", " << sizes.name << ", reads of " << block;
+            }
+        }
+    }
+}
+
 // Every number the loop tests, for the comparison with the model.
 std::vector<std::int32_t> tested_numbers;
 

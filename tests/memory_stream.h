@@ -19,6 +19,7 @@ struct memory_stream {
     std::string output{};
     std::vector<std::size_t> writes{}; // the size of each write, in order
     std::vector<std::size_t> output_at_read{};  // how much had been written when each read began
+    std::size_t given_back = 0;        // input bytes handed back at the end of the run
 };
 
 inline byte_stream stream_of(memory_stream& memory, bool line_at_once = false)
@@ -45,5 +46,10 @@ inline byte_stream stream_of(memory_stream& memory, bool line_at_once = false)
         m.writes.push_back(size);
         return true;
     };
-    return byte_stream{read, write, &memory, line_at_once};
+    auto give_back = [](void* context, std::size_t count) {
+        auto& m = *static_cast<memory_stream*>(context);
+        m.given_back += count;
+        m.consumed -= count;  // as a file's offset moves back
+    };
+    return byte_stream{read, write, &memory, line_at_once, give_back};
 }

@@ -71,6 +71,50 @@ TEST(primefilter, writes_what_the_loop_model_gives_across_its_output_buffer)
         expect_run(program, model_case(input, is_prime, "Prime"));
 }
 
+// Standard input a file, as `{ primefilter; cat; } < file` gives it: where
+// the run ends before the end of the input, the file is left just past the
+// last byte the run took, so that the next reader starts at the byte that
+// stopped it; at the end of the input, at the end of the file. The ending
+// number or character at many offsets, across the 64 KiB block too.
+struct file_case {
+    std::string input;
+    int primes;
+    int status;
+    std::size_t offset;  // where the run leaves the file
+};
+
+std::vector<file_case> file_cases()
+{
+    std::vector<file_case> cases = {
+        {"7 -1 11 13\n", 1, 0, 4},
+        {"7 x 11 13\n", 1, 1, 2},
+        {"7 -x 11\n", 2, 1, 3},
+        {"7\r\n-1\r\n11\r\n", 1, 0, 6},
+        {"7 11\n", 2, 0, 5},
+    };
+    for (const std::size_t lead : {0u, 1u, 4094u, 65531u, 65533u, 65534u, 65535u, 65536u, 70000u}) {
+        const std::string blanks(lead, '\n');
+        cases.push_back({blanks + "7 -1 11\n", 1, 0, lead + 4});
+        cases.push_back({blanks + "-1234567 5\n", 0, 0, lead + 8});
+        cases.push_back({blanks + "7 x\n", 1, 1, lead + 2});
+    }
+    cases.push_back({repeated("7\n", 40000) + "-1 rest", 40000, 0, 80002});
+    return cases;
+}
+
+TEST(primefilter, leaves_a_file_just_past_what_it_took)
+{
+    for (const file_case& c : file_cases()) {
+        run_options options;
+        options.input = input_kind::file;
+        const run_result r = run_program(program, c.input, options);
+        const std::string where = testing::PrintToString(c.input.substr(c.input.size() > 40 ? c.input.size() - 40 : 0));
+        EXPECT_EQ(r.out, primes(c.primes)) << where;
+        EXPECT_EQ(r.status, c.status) << where;
+        EXPECT_EQ(r.input_offset, static_cast<long long>(c.offset)) << where;
+    }
+}
+
 TEST(primefilter, reports_the_168_primes_below_1000)
 {
     std::string input;

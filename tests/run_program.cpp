@@ -146,6 +146,7 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     check(pipe(err_pipe) == 0, "pipe");
 
     int child_in = -1;
+    int in_file = -1;
     switch (options.input) {
     case input_kind::pipe:
     case input_kind::nonblocking_pipe:
@@ -160,6 +161,18 @@ run_result run_program(const std::string& path, std::string_view input, const ru
         break;
     case input_kind::closed:
         break;
+    case input_kind::file: {
+        // One open file shared with the child, as a shell's `< file` is:
+        // the offset it leaves is the one the next reader starts at.
+        char name[] = "/tmp/numberfilters_input_XXXXXX";
+        in_file = mkstemp(name);
+        check(in_file >= 0, "mkstemp");
+        unlink(name);
+        check(write(in_file, input.data(), input.size()) == static_cast<ssize_t>(input.size()), "write");
+        check(lseek(in_file, 0, SEEK_SET) == 0, "lseek");
+        child_in = dup(in_file);
+        break;
+    }
     }
 
     int child_out = -1;
@@ -312,6 +325,10 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     if (to_child >= 0)
         close(to_child);
     result.status = wait_for_child(pid, &result.peak_rss_kib);
+    if (in_file >= 0) {
+        result.input_offset = lseek(in_file, 0, SEEK_CUR);
+        close(in_file);
+    }
     if (out_file >= 0) {
         result.out = read_whole_file(out_file);
         close(out_file);

@@ -15,7 +15,13 @@ inline constexpr bool windows_programs = true;
 inline constexpr bool windows_programs = false;
 #endif
 
-enum class input_kind { pipe, nonblocking_pipe, directory, closed };
+enum class input_kind {
+    pipe,
+    nonblocking_pipe,
+    directory,
+    closed,
+    file,  // a file holding the input, whose offset the child leaves is reported in `input_offset`
+};
 enum class output_kind {
     pipe,
     dev_full,
@@ -46,6 +52,7 @@ struct run_result {
     std::size_t sent = 0;  // input bytes the child accepted
     std::size_t out_bytes = 0;  // bytes the child wrote to standard output
     long peak_rss_kib = 0;      // the child's largest resident set
+    long long input_offset = -1;  // with input_kind::file: where the child left the file's offset
 };
 
 run_result run_program(const std::string& path, std::string_view input, const run_options& options = {});
