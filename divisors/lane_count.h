@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
+// The widths the counts use: eight 16-bit lanes, an SSE2 vector, and
+// sixteen, an AVX2 vector.
+using lanes_of_8 = std::uint16_t __attribute__((vector_size(16)));
+using lanes_of_16 = std::uint16_t __attribute__((vector_size(32)));
+
 // How many of numbers[0, count) `mark` marks: mark(n, marks) sets all ones
 // in the lanes of the vector n (of type V, 16-bit lanes) to count and zero
 // in the others, and zero for the number 0, which pads the tail: that is

@@ -54,7 +54,7 @@ struct window_result {
 // number is taken if the byte after its last digit is such a byte too, and
 // so lies within the usable bytes. The window starts where no number is
 // under way, so a digit at its start begins one. `at` holds the window's
-// text, with eight bytes readable past each digit.
+// text, with 16 bytes readable from each digit (for `value_of`).
 template <typename Values, typename Value>
 [[gnu::always_inline]] inline window_result take_window(const char* at, const window_classes& classes,
                                                        unsigned usable, std::int32_t* numbers, std::size_t room,

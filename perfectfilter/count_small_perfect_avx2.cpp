@@ -9,8 +9,6 @@
 
 namespace {
 
-using lanes_of_16 = std::uint16_t __attribute__((vector_size(32)));
-
 __attribute__((target("avx2"), flatten)) std::size_t count_avx2(const std::uint16_t* numbers, std::size_t count)
 {
     return small_perfect_lanes::count<lanes_of_16>(numbers, count);

@@ -6,12 +6,6 @@
 
 #include "small_perfect_lanes.h"
 
-namespace {
-
-using lanes_of_8 = std::uint16_t __attribute__((vector_size(16)));
-
-}  // namespace
-
 std::size_t count_small_perfect_sse2(const std::uint16_t* numbers, std::size_t count)
 {
     return small_perfect_lanes::count<lanes_of_8>(numbers, count);
