@@ -95,7 +95,8 @@ TEST(loop, fails_on_a_final_write_that_fails)
 }
 
 // Every place where the loop writes, each made to fail: the status is 1,
-// and what went out before is whole.
+// and what went out before is whole. The write fails for good (a full disk)
+// or once (a disk that frees up again): either way nothing more is written.
 struct write_failure_case {
     const char* name;
     std::string input;
@@ -134,10 +135,13 @@ class write_failure : public testing::TestWithParam<write_failure_case> {};
 TEST_P(write_failure, ends_the_run_with_status_1)
 {
     const write_failure_case& c = GetParam();
-    memory_stream memory{c.input};
-    memory.write_capacity = c.capacity;
-    EXPECT_EQ(c.run(test_each<accept_seven>, c.report, stream_of(memory, c.line_at_once)), 1);
-    EXPECT_EQ(memory.output, c.output);
+    for (const bool once : {false, true}) {
+        memory_stream memory{c.input};
+        memory.write_capacity = c.capacity;
+        memory.write_fails_once = once;
+        EXPECT_EQ(c.run(test_each<accept_seven>, c.report, stream_of(memory, c.line_at_once)), 1) << once;
+        EXPECT_EQ(memory.output, c.output) << once;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(paths, write_failure, testing::ValuesIn(write_failure_cases),

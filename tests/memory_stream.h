@@ -15,6 +15,7 @@ struct memory_stream {
     std::size_t block = 0;             // most bytes one read hands out; 0: all that is left
     bool read_error_at_end = false;    // the end of the input is a read error instead
     std::size_t write_capacity = ~std::size_t{0};  // a write that would pass this many bytes fails
+    bool write_fails_once = false;     // then the capacity is lifted: later writes work (a disk freed up)
     std::size_t consumed = 0;          // input bytes handed out so far
     std::string output{};
     std::vector<std::size_t> writes{}; // the size of each write, in order
@@ -40,8 +41,11 @@ inline byte_stream stream_of(memory_stream& memory, bool line_at_once = false)
     };
     auto write = [](void* context, const char* data, std::size_t size) {
         auto& m = *static_cast<memory_stream*>(context);
-        if (m.output.size() + size > m.write_capacity)
+        if (m.output.size() + size > m.write_capacity) {
+            if (m.write_fails_once)
+                m.write_capacity = ~std::size_t{0};
             return false;
+        }
         m.output.append(data, size);
         m.writes.push_back(size);
         return true;
