@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "e2e_case.h"
 #include "is_prime.h"
@@ -135,15 +136,21 @@ TEST(primefilter, ignores_its_arguments)
     EXPECT_EQ(r.status, 0);
 }
 
-TEST(primefilter, writes_each_line_unchanged_to_a_terminal)
+TEST(primefilter, writes_each_line_unchanged_and_by_itself_to_a_terminal)
 {
     if (windows_programs)
         GTEST_SKIP() << "a pseudo-terminal is no Windows console";
     run_options options;
     options.output = output_kind::terminal;
+    options.watch_calls = has_call_shim;
     const run_result r = run_program(program, "7 8 11 -1", options);
     EXPECT_EQ(r.out, primes(2));
     EXPECT_EQ(r.status, 0);
+    // All the input is there at once, so only the terminal makes each line
+    // a write of its own (a pipe gets both in one).
+    if (has_call_shim) {
+        EXPECT_EQ(r.writes, (std::vector<long>{7, 7}));
+    }
 }
 
 TEST(primefilter, answers_each_number_before_the_next_is_sent)
@@ -201,6 +208,62 @@ TEST(primefilter, waits_on_a_non_blocking_input)
     EXPECT_EQ(r.out, primes(4));
     EXPECT_EQ(r.status, 0);
 }
+
+// The descriptor layer where a call misbehaves as no real pipe can be made
+// to: a write that takes one byte, a poll that fails. A failed poll is a
+// failed read or write (status 1), not a descriptor ready; a short write is
+// written on.
+struct call_fault_case {
+    const char* name;
+    call_fault fault;
+    input_kind input;
+    output_kind output;
+    std::string numbers;
+    std::size_t trickle;
+    int lines;   // the lines of the whole input
+    int status;  // with 1, only a part of the lines may come out
+};
+
+const call_fault_case call_fault_cases[] = {
+    {"short_write", call_fault::short_first_write, input_kind::pipe, output_kind::pipe, "7 7 -1", 0, 2, 0},
+    {"failing_poll_on_a_non_blocking_input", call_fault::failing_poll, input_kind::nonblocking_pipe,
+     output_kind::pipe, "2 3 4 5 7 -1", 2, 4, 1},
+    {"failing_poll_on_a_full_non_blocking_output", call_fault::failing_poll, input_kind::pipe,
+     output_kind::full_nonblocking_pipe, repeated("7\n", 30000), 0, 30000, 1},
+};
+
+class primefilter_call_fault : public testing::TestWithParam<call_fault_case> {};
+
+TEST_P(primefilter_call_fault, ends_as_the_call_says)
+{
+    if (!has_call_shim)
+        GTEST_SKIP() << "the child's calls can be broken only where it runs natively on Linux";
+    const call_fault_case& c = GetParam();
+    run_options options;
+    options.fault = c.fault;
+    options.watch_calls = true;
+    options.input = c.input;
+    options.output = c.output;
+    options.trickle = c.trickle;
+    const run_result r = run_program(program, c.numbers, options);
+    const std::string all = primes(c.lines);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, "");
+    if (c.status == 0) {
+        EXPECT_EQ(r.out, all);
+    } else {
+        EXPECT_EQ(r.out, all.substr(0, r.out.size())) << "what came out is the start of the lines";
+    }
+    if (c.fault == call_fault::short_first_write) {
+        ASSERT_FALSE(r.writes.empty());
+        EXPECT_EQ(r.writes.front(), 1) << "the short write happened";
+    } else {
+        EXPECT_GE(r.polls, 1u) << "a poll failed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(calls, primefilter_call_fault, testing::ValuesIn(call_fault_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct failure_case {
     const char* name;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -76,8 +77,12 @@ std::vector<std::string> command_words(const std::string& path, const char* argu
 }
 
 [[noreturn]] void exec_child(const std::string& path, int in, int out, int err, bool ignore_sigpipe,
-                             const char* argument = nullptr, std::size_t file_size_limit = 0)
+                             const char* argument = nullptr, std::size_t file_size_limit = 0,
+                             std::vector<std::string>* environment = nullptr)
 {
+    if (environment != nullptr)
+        for (std::string& setting : *environment)
+            putenv(setting.data());
     std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
     if (file_size_limit != 0) {
         // A write past the limit then fails with EFBIG instead of killing the child.
@@ -122,6 +127,45 @@ std::size_t fill_pipe(int fd)
         check(errno == EAGAIN, "write");
     }
     return filled;
+}
+
+// The environment that preloads the call shim into the child, with its log
+// at `log_path` and the fault asked for.
+std::vector<std::string> call_shim_environment([[maybe_unused]] const run_options& options,
+                                               [[maybe_unused]] const std::string& log_path)
+{
+    std::vector<std::string> settings;
+#ifdef CALL_SHIM_PATH
+    settings.push_back(std::string("LD_PRELOAD=") + CALL_SHIM_PATH);
+    settings.push_back("NUMBERFILTERS_CALL_LOG=" + log_path);
+    // A sanitized program wants its runtime first among the loaded libraries.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    settings.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+    if (options.fault == call_fault::short_first_write)
+        settings.push_back("NUMBERFILTERS_CALL_FAULT=short_first_write");
+    if (options.fault == call_fault::failing_poll)
+        settings.push_back("NUMBERFILTERS_CALL_FAULT=failing_poll");
+#else
+    check(!options.watch_calls && options.fault == call_fault::none, "no call shim in this build");
+#endif
+    return settings;
+}
+
+// The writes and polls the call shim logged.
+void read_call_log(const std::string& path, run_result& result)
+{
+    std::FILE* log = std::fopen(path.c_str(), "r");
+    if (log == nullptr)
+        return;
+    char line[64];
+    while (std::fgets(line, sizeof line, log) != nullptr) {
+        long put = 0;
+        if (std::sscanf(line, "write %ld", &put) == 1)
+            result.writes.push_back(put);
+        else if (std::strncmp(line, "poll", 4) == 0)
+            ++result.polls;
+    }
+    std::fclose(log);
 }
 
 std::string read_whole_file(int fd)
@@ -218,11 +262,22 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     }
     }
 
+    std::string call_log;
+    std::vector<std::string> environment;
+    if (options.watch_calls || options.fault != call_fault::none) {
+        char name[] = "/tmp/numberfilters_calls_XXXXXX";
+        const int log = mkstemp(name);
+        check(log >= 0, "mkstemp");
+        close(log);
+        call_log = name;
+        environment = call_shim_environment(options, call_log);
+    }
+
     const pid_t pid = fork();
     check(pid >= 0, "fork");
     if (pid == 0)
         exec_child(path, child_in, child_out, err_pipe[1], options.ignore_sigpipe, options.argument,
-                   options.file_size_limit);
+                   options.file_size_limit, &environment);
 
     if (child_in >= 0)
         close(child_in);
@@ -332,6 +387,10 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     if (out_file >= 0) {
         result.out = read_whole_file(out_file);
         close(out_file);
+    }
+    if (!call_log.empty()) {
+        read_call_log(call_log, result);
+        unlink(call_log.c_str());
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 // Whether the programs under test are Windows programs, run under Wine. A
 // pseudo-terminal, a non-blocking descriptor and SIGPIPE have no meaning
@@ -14,6 +15,22 @@ inline constexpr bool windows_programs = true;
 #else
 inline constexpr bool windows_programs = false;
 #endif
+
+// Whether the child's system calls can be watched and broken (the call shim,
+// preloaded: a native Linux build). Where not, the cases that need it are
+// skipped.
+#ifdef CALL_SHIM_PATH
+inline constexpr bool has_call_shim = true;
+#else
+inline constexpr bool has_call_shim = false;
+#endif
+
+// A fault the call shim makes in the child's system calls.
+enum class call_fault {
+    none,
+    short_first_write,  // the first write to standard output takes one byte
+    failing_poll,       // every poll fails (ENOMEM)
+};
 
 enum class input_kind {
     pipe,
@@ -43,6 +60,8 @@ struct run_options {
     bool count_output_only = false;  // count standard output's bytes in `out_bytes`, keep none
     std::size_t file_size_limit = 0;  // with limited_file: the child's RLIMIT_FSIZE, with SIGXFSZ ignored
     int seconds = 20;                // the child is killed after this long
+    bool watch_calls = false;        // with the call shim: report the child's writes and polls
+    call_fault fault = call_fault::none;  // with the call shim
 };
 
 struct run_result {
@@ -53,6 +72,8 @@ struct run_result {
     std::size_t out_bytes = 0;  // bytes the child wrote to standard output
     long peak_rss_kib = 0;      // the child's largest resident set
     long long input_offset = -1;  // with input_kind::file: where the child left the file's offset
+    std::vector<long> writes{};   // with watch_calls: what each write to standard output returned
+    std::size_t polls = 0;        // with watch_calls: the polls the child made
 };
 
 run_result run_program(const std::string& path, std::string_view input, const run_options& options = {});
