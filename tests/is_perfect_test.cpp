@@ -1,11 +1,14 @@
 // is_perfect against the plain sum of every divisor below n, wrapping modulo
-// 2^32, and against exact divisor sums of large numbers rich in divisors.
+// 2^32, and against exact divisor sums of large numbers rich in divisors; the
+// divisor sum it takes of large numbers against the exact one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <vector>
 
+#include "divisor_sum.h"
 #include "is_perfect.h"
 
 namespace {
@@ -85,6 +88,71 @@ TEST(is_perfect, agrees_with_factorization_over_the_whole_range)
         const std::int32_t n = any(random);
         ASSERT_EQ(is_perfect(n), is_perfect_by_factorization(n)) << n;
     }
+}
+
+// The sum of the divisors below n is taken modulo 2^32: a divisor sum of
+// 2n + j * 2^32 is reported, whatever j.
+TEST(is_reported_sum, takes_the_sum_below_n_modulo_2_to_the_32)
+{
+    constexpr std::uint64_t wrap = std::uint64_t{1} << 32;
+    const std::uint32_t n = 2095133040;
+    EXPECT_TRUE(is_reported_sum(6, 12));
+    EXPECT_TRUE(is_reported_sum(n, 2 * std::uint64_t{n}));
+    EXPECT_TRUE(is_reported_sum(n, 2 * std::uint64_t{n} + wrap));
+    EXPECT_TRUE(is_reported_sum(n, 2 * std::uint64_t{n} + 3 * wrap));
+    EXPECT_FALSE(is_reported_sum(n, 2 * std::uint64_t{n} + wrap + 1));
+    EXPECT_FALSE(is_reported_sum(n, 2 * std::uint64_t{n} + wrap / 2));
+    EXPECT_FALSE(is_reported_sum(n, 2 * std::uint64_t{n} - 1));
+}
+
+// Large numbers whose factoring is long or goes far: rich in small factors,
+// 2^k times a prime (close to perfect, so the factoring never stops early),
+// odd parts that are a prime or the square of one, and numbers with a large
+// prime factor after small ones.
+std::vector<std::uint32_t> numbers_hard_to_sum()
+{
+    std::vector<std::uint32_t> numbers = {2095133040, 1102701600, 2021649600, 2131889760, 1396755360,
+                                          346360000,  130816,     33550336};
+    const std::uint32_t primes[] = {7, 11, 13, 31, 73, 127, 8191, 131071, 65521, 46337, 2147483647};
+    for (const std::uint32_t p : primes) {
+        for (std::uint64_t k = 1; (k << 1) * p < (std::uint64_t{1} << 31); k <<= 1)
+            numbers.push_back(static_cast<std::uint32_t>(k * p));
+        if (std::uint64_t{p} * p < (std::uint64_t{1} << 31)) {
+            for (std::uint64_t k = 1; k * p * p < (std::uint64_t{1} << 31); k <<= 1)
+                numbers.push_back(static_cast<std::uint32_t>(k * p * p));
+            for (std::uint64_t k = 1; k * p * p * 3 < (std::uint64_t{1} << 31); k *= 2)
+                numbers.push_back(static_cast<std::uint32_t>(k * 3 * p * p));
+        }
+        for (const std::uint32_t q : primes)
+            if (q < p && std::uint64_t{p} * q * 60 < (std::uint64_t{1} << 31))
+                numbers.push_back(p * q * 60);
+    }
+    std::mt19937 random(31);
+    for (int i = 0; i < 2000; ++i) {
+        // A product of random small prime powers.
+        std::uint64_t n = 1;
+        for (const std::uint32_t p : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u})
+            for (int a = static_cast<int>(random() % 4); a > 0 && n * p < (std::uint64_t{1} << 31); --a)
+                n *= p;
+        numbers.push_back(static_cast<std::uint32_t>(n));
+    }
+    return numbers;
+}
+
+TEST(divisor_sum_or_zero, is_the_exact_sum_unless_the_number_cannot_be_reported)
+{
+    std::size_t summed = 0;
+    for (const std::uint32_t n : numbers_hard_to_sum()) {
+        const std::uint64_t exact = exact_divisor_sum_below(n) + n;
+        const std::uint64_t sum = divisor_sum_or_zero(n);
+        if (sum == 0) {
+            EXPECT_FALSE(is_reported_sum(n, exact)) << n << " stopped early";
+            continue;
+        }
+        EXPECT_EQ(sum, exact) << n;
+        ++summed;
+    }
+    EXPECT_GT(summed, 500u) << "most of these numbers are summed to the end";
 }
 
 }  // namespace
