@@ -19,7 +19,3 @@ struct byte_stream {
     // cannot (a pipe, a terminal). None: nothing is handed back.
     void (*give_back)(void* context, std::size_t count) = nullptr;
 };
-
-// The process's standard input and standard output, with each line written
-// at once when standard output is a terminal.
-byte_stream standard_stream();

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "byte_stream.h"
+#include "standard_streams.h"
 
 namespace {
 
@@ -16,13 +16,13 @@ bool line_at_once_with_output(int fd)
 {
     const int saved = dup(STDOUT_FILENO);
     dup2(fd, STDOUT_FILENO);
-    const bool at_once = standard_stream().line_at_once;
+    const bool at_once = set_up_standard_streams().line_at_once;
     dup2(saved, STDOUT_FILENO);
     close(saved);
     return at_once;
 }
 
-TEST(standard_stream, writes_each_line_at_once_to_a_terminal_only)
+TEST(standard_streams, writes_each_line_at_once_to_a_terminal_only)
 {
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(terminal, 0);
