@@ -128,11 +128,12 @@ TEST(is_terminal, is_false_for_a_pipe_and_a_file)
     std::remove(path.c_str());
 }
 
+// Needs a console: under Wine the suite runs this test on its own, with a
+// pseudo-terminal as standard input, which gives it one.
 TEST(is_terminal, is_true_for_a_console)
 {
     const int console = _open("CONOUT$", _O_RDWR);
-    if (console < 0)
-        GTEST_SKIP() << "no console to open here";
+    ASSERT_GE(console, 0) << "no console to open: run with one (under Wine, a terminal as standard input)";
     EXPECT_TRUE(is_terminal(console));
     _close(console);
 }
