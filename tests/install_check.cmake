@@ -2,9 +2,13 @@
 # exactly the two programs and their two manual pages (and, where DEBIAN_DOCS
 # is set, the Debian package's copyright file and a changelog whose latest
 # entry is this version), and programs that run (through EMULATOR, a command
-# with its arguments, when they are built for another processor).
+# with its arguments, when they are built for another processor). Where
+# HARDENED is set (Linux), the programs are also linked to resolve every
+# relocation at start-up (readelf -d shows BIND_NOW), and a second, stripped
+# install into PREFIX_stripped has neither a symbol table nor the sections
+# Debian strips (.comment, .note), and runs as well.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -DGZIP=... -DDEBIAN_DOCS=ON|OFF [-DEMULATOR=...]
-#         -P install_check.cmake
+#         [-DHARDENED=ON -DREADELF=...] -P install_check.cmake
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -38,17 +42,44 @@ if(DEBIAN_DOCS)
     endif()
 endif()
 
+set(trees ${PREFIX})
+if(HARDENED)
+    if(NOT READELF)
+        message(FATAL_ERROR "readelf not found: the hardening checks need it (Debian: binutils)")
+    endif()
+    set(stripped ${PREFIX}_stripped)
+    file(REMOVE_RECURSE ${stripped})
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stripped} --strip
+        RESULT_VARIABLE status OUTPUT_QUIET)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "cmake --install --strip failed: ${status}")
+    endif()
+    list(APPEND trees ${stripped})
+    foreach(program primefilter perfectfilter)
+        execute_process(COMMAND ${READELF} -d ${PREFIX}/bin/${program} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+        if(NOT status EQUAL 0 OR NOT dynamic MATCHES "\\(FLAGS\\)[ \t]+BIND_NOW|\\(FLAGS_1\\)[^\n]* NOW")
+            message(FATAL_ERROR "installed ${program} is not linked with BIND_NOW (readelf status ${status}):\n${dynamic}")
+        endif()
+        execute_process(COMMAND ${READELF} -S -W ${stripped}/bin/${program} OUTPUT_VARIABLE sections RESULT_VARIABLE status)
+        if(NOT status EQUAL 0 OR NOT sections MATCHES "\\] \\.text " OR sections MATCHES "\\] \\.(comment|note|symtab) ")
+            message(FATAL_ERROR "stripped ${program} (readelf status ${status}):\n${sections}")
+        endif()
+    endforeach()
+endif()
+
 # The installed programs run from there. Their output is compared byte for
 # byte, through a file: an output variable would lose the carriage returns.
 file(WRITE ${PREFIX}/input "1 6 7 28 -1\n")
-foreach(case "primefilter;Prime\r\n" "perfectfilter;Perfect\r\nPerfect\r\nPerfect\r\n")
-    list(GET case 0 program)
-    list(GET case 1 output)
-    execute_process(COMMAND ${emulator} ${PREFIX}/bin/${program} INPUT_FILE ${PREFIX}/input
-        OUTPUT_FILE ${PREFIX}/output RESULT_VARIABLE status)
-    file(READ ${PREFIX}/output got HEX)
-    string(HEX "${output}" expected_bytes)
-    if(NOT status EQUAL 0 OR NOT got STREQUAL expected_bytes)
-        message(FATAL_ERROR "installed ${program}: status ${status}, output bytes ${got}")
-    endif()
+foreach(tree ${trees})
+    foreach(case "primefilter;Prime\r\n" "perfectfilter;Perfect\r\nPerfect\r\nPerfect\r\n")
+        list(GET case 0 program)
+        list(GET case 1 output)
+        execute_process(COMMAND ${emulator} ${tree}/bin/${program} INPUT_FILE ${PREFIX}/input
+            OUTPUT_FILE ${PREFIX}/output RESULT_VARIABLE status)
+        file(READ ${PREFIX}/output got HEX)
+        string(HEX "${output}" expected_bytes)
+        if(NOT status EQUAL 0 OR NOT got STREQUAL expected_bytes)
+            message(FATAL_ERROR "${tree}/bin/${program}: status ${status}, output bytes ${got}")
+        endif()
+    endforeach()
 endforeach()
