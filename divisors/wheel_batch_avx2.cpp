@@ -96,7 +96,7 @@ AVX2 void strike_8(std::uint32_t* numbers, __m256i mask, const divisibility_test
 // Aligned to a cache line, so that the inner loop, where nearly all the time
 // of counting large primes goes, lies the same way across its lines whatever
 // code the linker puts before it: a move of 32 bytes cost about 10% on W3.
-AVX2 [[gnu::aligned(64)]] void strike_divisible_avx2(std::uint32_t* numbers, std::size_t count,
+[[gnu::aligned(64)]] AVX2 void strike_divisible_avx2(std::uint32_t* numbers, std::size_t count,
                                                      const divisibility_test* tests, std::size_t candidates)
 {
     // Each candidate's threshold, made once for the whole batch.
