@@ -1,5 +1,5 @@
 // Batched trial division over the wheel: the method shared by the portable
-// and the vector step, and the choice between them. The numbers of a batch
+// and the vector steps, and the choice between them. The numbers of a batch
 // go through the wheel's turns together, a chunk of turns at a time; each
 // candidate's divisibility test is made once per chunk for the whole batch
 // and thrown away after it. Between chunks the numbers that are settled
@@ -23,37 +23,13 @@ namespace {
 // batches of 64 numbers and changes nothing measurable from 512 numbers up,
 // where batching pays, so the method keeps no division per number.)
 
-// d's inverse modulo 2^32, for odd d, by Newton's iteration. x = d is right
-// to 3 bits, as d * d = 1 (mod 8) for every odd d (d = 2k + 1 gives
-// d * d = 4k(k + 1) + 1, and k(k + 1) is even). If d * x = 1 + e (mod 2^32)
-// with e a multiple of 2^j, then d * x * (2 - d * x) = (1 + e)(1 - e) =
-// 1 - e^2, and e^2 is a multiple of 2^2j: each step doubles the bits, 3, 6,
-// 12, 24, 48, so four steps reach all 32. The arithmetic wraps modulo 2^32
-// in unsigned integers, which is the point. Made for each candidate of each
-// chunk as it comes, and not kept.
-std::uint32_t inverse_mod_2_32(std::uint32_t d)
-{
-    std::uint32_t x = d;
-    for (int step = 0; step < 4; ++step)
-        x *= 2 - d * x;
-    return x;
-}
+// The steps of one form, portable or vector.
+struct wheel_batch_steps {
+    tests_maker make_tests;
+    strike_kernel strike;
+};
 
-// The test of candidate d is exact for every n < 2^32. Every candidate is
-// odd: 3, 5, and 30t + offset, as 30t is even and every offset of the wheel
-// is odd; so d has an inverse modulo 2^32. limit = floor((2^32 - 1) / d) is a plain
-// 32-bit division, exact as integer division is; the multiples of d below
-// 2^32 are d * k for k = 0 to limit. Multiplying by the inverse modulo 2^32
-// sends d * k to k, so every multiple lands in [0, limit]; and as
-// multiplying by an invertible number is a one-to-one map of [0, 2^32) onto
-// itself, those limit + 1 multiples fill [0, limit] and no other number
-// lands there. So n * inverse (mod 2^32) <= limit exactly when d divides n.
-divisibility_test test_of(std::uint32_t d)
-{
-    return {inverse_mod_2_32(d), UINT32_MAX / d};
-}
-
-// The method with one step or the other.
+// The method with one form or the other of its steps.
 //
 // Every candidate tried is below n. The first chunk's are at most 31, below
 // the caller's n >= 37 * 37. A number still in the batch when a later chunk
@@ -77,7 +53,7 @@ divisibility_test test_of(std::uint32_t d)
 // 30, and so a candidate: the counted numbers are the primes, and a number a
 // candidate past its square root divides is composite and would not have
 // been counted either way.
-std::size_t count_with(strike_kernel strike, std::uint32_t* numbers, std::size_t count)
+std::size_t count_with(wheel_batch_steps steps, std::uint32_t* numbers, std::size_t count)
 {
     divisibility_test tests[most_candidates];
     std::size_t primes = 0;
@@ -88,10 +64,9 @@ std::size_t count_with(strike_kernel strike, std::uint32_t* numbers, std::size_t
             tests[candidates++] = test_of(3);
             tests[candidates++] = test_of(5);
         }
-        for (std::uint32_t turn = first; turn < end; ++turn)
-            for (const std::uint32_t offset : wheel_offsets)
-                tests[candidates++] = test_of(30 * turn + offset);
-        strike(numbers, count, tests, candidates);
+        steps.make_tests(first, end, tests + candidates);
+        candidates += 8 * std::size_t{end - first};
+        steps.strike(numbers, count, tests, candidates);
 
         // Every number left is below 2^31, so the batch empties once the
         // chunks pass turn 1545 (30 * 1545 + 7 > sqrt(2^31)); the square is
@@ -116,13 +91,13 @@ std::size_t count_with(strike_kernel strike, std::uint32_t* numbers, std::size_t
 
 std::size_t count_without_wheel_divisor_portable(std::uint32_t* numbers, std::size_t count)
 {
-    return count_with(strike_divisible_portable, numbers, count);
+    return count_with({make_wheel_tests_portable, strike_divisible_portable}, numbers, count);
 }
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 std::size_t count_without_wheel_divisor_avx2(std::uint32_t* numbers, std::size_t count)
 {
-    return count_with(strike_divisible_avx2, numbers, count);
+    return count_with({make_wheel_tests_avx2, strike_divisible_avx2}, numbers, count);
 }
 #endif
 

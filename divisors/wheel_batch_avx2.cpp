@@ -1,6 +1,7 @@
-// The AVX2 step of the batched trial division: eight numbers to a vector,
-// blocks of four vectors kept in registers while the run of candidates goes
-// by, each candidate's test broadcast to every lane from a small table.
+// The AVX2 steps of the batched trial division: the tests of a turn's eight
+// candidates made side by side; then eight numbers to a vector, blocks of
+// four vectors kept in registers while the run of candidates goes by, each
+// candidate's test broadcast to every lane from a small table.
 #include "wheel_batch_kernel.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
@@ -92,6 +93,41 @@ AVX2 void strike_8(std::uint32_t* numbers, __m256i mask, const divisibility_test
 }
 
 }  // namespace
+
+// Each turn's eight candidates in one vector, and test_of for all eight:
+// Newton's four steps for the inverse in 32-bit lanes, which wrap as the
+// scalar form does; and the limit floor((2^32 - 1) / d) as the truncated
+// quotient of doubles, in two halves of four. That quotient is exact: with
+// a = 2^32 - 1 = q * d + r, 0 <= r < d, both a and d are doubles exactly,
+// and the division rounds a / d = q + r / d to the nearest double. If r = 0
+// that is q itself. Otherwise a / d lies 1 / d > 2^-16 below q + 1 (d <
+// 2^16), and doubles below 2^32 are at most 2^-21 apart, so the rounded
+// quotient stays in [q, q + 1) and truncates to q. q < 2^31 (d >= 7) fits
+// the signed conversion. The pairs (inverse, limit) are then interleaved
+// into the tests' order.
+AVX2 void make_wheel_tests_avx2(std::uint32_t first, std::uint32_t end, divisibility_test* tests)
+{
+    const __m256i offsets = _mm256_setr_epi32(7, 11, 13, 17, 19, 23, 29, 31);
+    const __m256i two = _mm256_set1_epi32(2);
+    const __m256d dividend = _mm256_set1_pd(4294967295.0);
+    for (std::uint32_t turn = first; turn < end; ++turn, tests += lanes) {
+        const __m256i d = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(30 * turn)), offsets);
+        __m256i inverse = d;
+        for (int step = 0; step < 4; ++step)
+            inverse = _mm256_mullo_epi32(inverse, _mm256_sub_epi32(two, _mm256_mullo_epi32(d, inverse)));
+        const __m128i low = _mm256_cvttpd_epi32(_mm256_div_pd(dividend, _mm256_cvtepi32_pd(_mm256_castsi256_si128(d))));
+        const __m128i high =
+            _mm256_cvttpd_epi32(_mm256_div_pd(dividend, _mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1))));
+        const __m256i limit = _mm256_set_m128i(high, low);
+        // Per 128-bit half: candidates 0, 1 and 4, 5 in `pairs_low`, 2, 3
+        // and 6, 7 in `pairs_high`.
+        const __m256i pairs_low = _mm256_unpacklo_epi32(inverse, limit);
+        const __m256i pairs_high = _mm256_unpackhi_epi32(inverse, limit);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(tests), _mm256_permute2x128_si256(pairs_low, pairs_high, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(tests + 4),
+                            _mm256_permute2x128_si256(pairs_low, pairs_high, 0x31));
+    }
+}
 
 // Aligned to a cache line, so that the inner loop, where nearly all the time
 // of counting large primes goes, lies the same way across its lines whatever

@@ -1,7 +1,16 @@
-// The portable step of the batched trial division: one plain multiplication
-// and comparison per number and candidate, which no processor needs a
-// divider for.
+// The portable steps of the batched trial division: the tests made one
+// candidate at a time, then one plain multiplication and comparison per
+// number and candidate, which no processor needs a divider for.
 #include "wheel_batch_kernel.h"
+
+#include "wheel_divisor.h"
+
+void make_wheel_tests_portable(std::uint32_t first, std::uint32_t end, divisibility_test* tests)
+{
+    for (std::uint32_t turn = first; turn < end; ++turn)
+        for (const std::uint32_t offset : wheel_offsets)
+            *tests++ = test_of(30 * turn + offset);
+}
 
 // One candidate at a time over the whole batch: the numbers are independent
 // of each other, so the multiplications do not wait on each other, and a

@@ -3,16 +3,21 @@
 // path (where the processor has it): dense ranges at both ends of its domain
 // and around the squares where a number's bound crosses into the next turn,
 // products of two primes with the smaller one as every candidate in turn,
-// random batches of many sizes, and nothing read or written past a batch.
+// random batches of many sizes, and nothing read or written past a batch;
+// and the tests each form makes for the candidates of every turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "wheel_batch.h"
+#include "wheel_batch_kernel.h"
+#include "wheel_divisor.h"
 
 namespace {
 
@@ -283,5 +288,36 @@ TEST_P(wheel_batch, keeps_to_its_batch)
 
 INSTANTIATE_TEST_SUITE_P(paths, wheel_batch, testing::ValuesIn(paths),
                          [](const testing::TestParamInfo<path>& info) { return std::string(info.param.name); });
+
+// Both forms of making a chunk's tests give test_of of each candidate of
+// every turn a batch can reach and more (to 2184, where the candidates
+// reach 2^16), in the wheel's order, for chunks of every length up to the
+// longest, and write nothing past them.
+TEST(wheel_tests, are_the_test_of_each_candidate_in_order)
+{
+    std::vector<std::pair<const char*, tests_maker>> makers = {{"portable", make_wheel_tests_portable}};
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    if (__builtin_cpu_supports("avx2"))
+        makers.emplace_back("avx2", make_wheel_tests_avx2);
+#endif
+    for (const auto& [name, make] : makers) {
+        for (std::uint32_t first = 0; first < 2184;) {
+            const std::uint32_t end = std::min<std::uint32_t>(first + 1 + first % longest_chunk, 2184);
+            std::vector<divisibility_test> tests(8 * (end - first) + 1, divisibility_test{7, 7});
+            make(first, end, tests.data());
+            for (std::uint32_t turn = first; turn < end; ++turn) {
+                for (std::size_t k = 0; k < 8; ++k) {
+                    const std::uint32_t d = 30 * turn + wheel_offsets[k];
+                    const divisibility_test& got = tests[8 * (turn - first) + k];
+                    ASSERT_EQ(got.inverse, test_of(d).inverse) << name << ", " << d;
+                    ASSERT_EQ(got.limit, test_of(d).limit) << name << ", " << d;
+                    ASSERT_EQ(d * got.inverse, 1u) << name << ", " << d;
+                }
+            }
+            EXPECT_EQ(tests.back().inverse, 7u) << name << ": written past the chunk";
+            first = end;
+        }
+    }
+}
 
 }  // namespace
