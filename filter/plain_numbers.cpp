@@ -7,8 +7,14 @@
 std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity)
 {
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
-    if (processor_window_path() == window_path::avx2)
+    switch (processor_window_path()) {
+    case window_path::avx512:
+        return take_plain_numbers_avx512(pos, end, numbers, capacity);
+    case window_path::avx2:
         return take_plain_numbers_avx2(pos, end, numbers, capacity);
+    default:
+        break;
+    }
 #endif
 #ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
     return take_numbers(pos, end, numbers, capacity, classify_window_sse2, window_values_sse2, digits_value);

@@ -28,12 +28,16 @@ std::size_t take_plain_numbers_portable(const char*& pos, const char* end, std::
 // The same with AVX2 vectors; call only where the processor has AVX2 and
 // BMI1. With the classification and the values of a window for the tests.
 std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
+// The same reader packing each window's values with AVX-512 (VL and VBMI2);
+// call only where the processor has those, AVX2 and BMI1.
+std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::int32_t* numbers,
+                                      std::size_t capacity);
 window_classes classify_window_avx2(const char* p);
 void window_values_avx2(const char* p, std::uint16_t values[window_size]);
 #endif
 
 // The ways take_plain_numbers can go.
-enum class window_path { portable, sse2, avx2 };
+enum class window_path { portable, sse2, avx2, avx512 };
 
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
 inline constexpr bool built_with_avx2_windows = true;
@@ -46,12 +50,13 @@ inline constexpr bool built_with_sse2_windows = true;
 inline constexpr bool built_with_sse2_windows = false;
 #endif
 
-// The path for a processor with these features: AVX2 needs both, and a
-// build without a vector path goes the portable way.
-constexpr window_path window_path_for(bool has_avx2, bool has_bmi)
+// The path for a processor with these features: AVX2 needs AVX2 and BMI1,
+// AVX-512 those and its packing of 16-bit lanes (VL and VBMI2), and a build
+// without a vector path goes the portable way.
+constexpr window_path window_path_for(bool has_avx2, bool has_bmi, bool has_avx512vl, bool has_avx512vbmi2)
 {
     if (built_with_avx2_windows && has_avx2 && has_bmi)
-        return window_path::avx2;
+        return has_avx512vl && has_avx512vbmi2 ? window_path::avx512 : window_path::avx2;
     return built_with_sse2_windows ? window_path::sse2 : window_path::portable;
 }
 
@@ -59,8 +64,9 @@ constexpr window_path window_path_for(bool has_avx2, bool has_bmi)
 inline window_path processor_window_path()
 {
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
-    return window_path_for(__builtin_cpu_supports("avx2"), __builtin_cpu_supports("bmi"));
+    return window_path_for(__builtin_cpu_supports("avx2"), __builtin_cpu_supports("bmi"),
+                           __builtin_cpu_supports("avx512vl"), __builtin_cpu_supports("avx512vbmi2"));
 #else
-    return window_path_for(false, false);
+    return window_path_for(false, false, false, false);
 #endif
 }

@@ -1,6 +1,9 @@
 // The block run's reader with AVX2 vectors: a whole window in one vector,
 // its classes and its values read the way the SSE2 form reads them in two
-// halves (window_classes_sse2.h), and BMI1 for the bit masks.
+// halves (window_classes_sse2.h), and BMI1 for the bit masks. Where the
+// processor also has AVX-512's packing of 16-bit lanes (VBMI2, on 256-bit
+// vectors with VL), the same reader takes a window's short numbers by
+// packing their values together instead of one at a time.
 #include "plain_numbers.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
@@ -47,8 +50,9 @@ AVX2_BMI window_classes classify(const char* p)
     };
 }
 
-// The values of window_values_sse2, by the same steps on the whole window.
-AVX2_BMI void values(const char* p, std::uint16_t out[window_size])
+// The values of window_values_sse2, by the same steps on the whole window:
+// bytes 0 to 15 in `low`, 16 to 31 in `high`, in 16-bit lanes.
+AVX2_BMI void value_halves(const char* p, __m256i& low, __m256i& high)
 {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i digits = digit_bytes(bytes);
@@ -60,13 +64,20 @@ AVX2_BMI void values(const char* p, std::uint16_t out[window_size])
     const __m256i u = _mm256_and_si256(bytes_before<2>(t), bytes_before<1>(digits));
     __m256i hundred = _mm256_set1_epi16(100);
     __asm__("" : "+x"(hundred));  // one multiplication, not shifts and adds
-    auto store = [&](std::uint16_t* to, __m128i t_half, __m128i u_half) AVX2_BMI {
-        const __m256i value =
-            _mm256_add_epi16(_mm256_cvtepu8_epi16(t_half), _mm256_mullo_epi16(_mm256_cvtepu8_epi16(u_half), hundred));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), value);
+    auto half = [&](__m128i t_half, __m128i u_half) AVX2_BMI {
+        return _mm256_add_epi16(_mm256_cvtepu8_epi16(t_half), _mm256_mullo_epi16(_mm256_cvtepu8_epi16(u_half), hundred));
     };
-    store(out, _mm256_castsi256_si128(t), _mm256_castsi256_si128(u));
-    store(out + 16, _mm256_extracti128_si256(t, 1), _mm256_extracti128_si256(u, 1));
+    low = half(_mm256_castsi256_si128(t), _mm256_castsi256_si128(u));
+    high = half(_mm256_extracti128_si256(t, 1), _mm256_extracti128_si256(u, 1));
+}
+
+AVX2_BMI void values(const char* p, std::uint16_t out[window_size])
+{
+    __m256i low;
+    __m256i high;
+    value_halves(p, low, high);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), high);
 }
 
 // The value of the `length` digits (1 to 10) at `first`, 16 bytes readable
@@ -99,7 +110,45 @@ AVX2_BMI __attribute__((flatten)) std::size_t take_avx2(const char*& pos, const 
     return take_numbers(pos, end, numbers, capacity, classify, values, value);
 }
 
+#define AVX512_PACK __attribute__((target("avx2,bmi,avx512f,avx512vl,avx512bw,avx512vbmi2")))
+
+// The values at the last digits of a window's numbers, packed: each half's
+// chosen lanes moved to its start (a 16-byte half holds at most eight
+// numbers' ends, as a digit ends one only where a byte that is no digit
+// follows), widened to 32 bits, and stored one half after the other. Each
+// store writes eight numbers whatever the count, so up to numbers[16).
+struct packed_values {
+    AVX512_PACK std::size_t take(const char* p, std::uint32_t ends, std::int32_t* numbers) const
+    {
+        __m256i low;
+        __m256i high;
+        value_halves(p, low, high);
+        const auto low_ends = static_cast<__mmask16>(ends);
+        const auto high_ends = static_cast<__mmask16>(ends >> 16);
+        const auto low_count = static_cast<std::size_t>(std::popcount(low_ends));
+        const __m256i low_packed = _mm256_maskz_compress_epi16(low_ends, low);
+        const __m256i high_packed = _mm256_maskz_compress_epi16(high_ends, high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(numbers), _mm256_cvtepu16_epi32(_mm256_castsi256_si128(low_packed)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(numbers + low_count),
+                            _mm256_cvtepu16_epi32(_mm256_castsi256_si128(high_packed)));
+        return low_count + static_cast<std::size_t>(std::popcount(high_ends));
+    }
+};
+
+// The whole reader with the packing, inlined here likewise.
+AVX512_PACK __attribute__((flatten)) std::size_t take_avx512(const char*& pos, const char* end, std::int32_t* numbers,
+                                                             std::size_t capacity)
+{
+    return take_numbers(pos, end, numbers, capacity, classify, packed_values{}, value);
+}
+
 }  // namespace
+
+std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::int32_t* numbers,
+                                      std::size_t capacity)
+{
+    return take_avx512(pos, end, numbers, capacity);
+}
 
 std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity)
 {

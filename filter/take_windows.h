@@ -22,7 +22,11 @@
 // that ends at i (see window_values_sse2), and is no_window_values where the
 // form reads each number's digits by themselves; `value(first, length)` is
 // the value of the `length` digits (1 to 10) at `first`, with 16 bytes
-// readable from there (digits_value, or a vector form).
+// readable from there (digits_value, or a vector form). A form whose
+// processor can pack the values of chosen bytes side by side gives instead
+// of `values` an object with `take(p, ends, numbers)`: it writes the values
+// at the set bits of `ends`, in order, to numbers[0, popcount(ends)), may
+// write up to numbers[16), and returns how many it wrote.
 namespace {
 
 struct no_window_values {
@@ -84,10 +88,14 @@ template <typename Values, typename Value>
         // once, and each is taken from its last byte.
         const std::uint32_t long_runs = digits & digits << 1 & digits << 2 & digits << 3 & digits << 4;
         if (room >= window_size / 2 && (long_runs & ((std::uint32_t{2} << last_end) - 1)) == 0) {
-            std::uint16_t window[window_size];
-            values(at, window);
-            for (; ends != 0; ends &= ends - 1)
-                numbers[taken++] = window[std::countr_zero(ends)];
+            if constexpr (requires { values.take(at, ends, numbers); }) {
+                taken = values.take(at, ends, numbers);
+            } else {
+                std::uint16_t window[window_size];
+                values(at, window);
+                for (; ends != 0; ends &= ends - 1)
+                    numbers[taken++] = window[std::countr_zero(ends)];
+            }
             return {taken, last_end + 1, stop};
         }
     }

@@ -23,13 +23,21 @@ struct take_form {
     take_function take;  // nullptr where this build or processor has no such form
 };
 
+// Whether this processor can take the AVX2 form, and the AVX-512 one.
+#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+const bool has_avx2_windows = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+const bool has_avx512_windows = processor_window_path() == window_path::avx512;
+#endif
+
 const take_form take_forms[] = {
     {"take_plain_numbers", take_plain_numbers},
     {"take_plain_numbers_portable", take_plain_numbers_portable},
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
-    {"take_plain_numbers_avx2", processor_window_path() == window_path::avx2 ? take_plain_numbers_avx2 : nullptr},
+    {"take_plain_numbers_avx2", has_avx2_windows ? take_plain_numbers_avx2 : nullptr},
+    {"take_plain_numbers_avx512", has_avx512_windows ? take_plain_numbers_avx512 : nullptr},
 #else
     {"take_plain_numbers_avx2", nullptr},
+    {"take_plain_numbers_avx512", nullptr},
 #endif
 };
 
@@ -217,7 +225,7 @@ std::vector<window_form> vector_window_forms()
     forms.push_back({"sse2", classify_window_sse2, window_values_sse2});
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
-    if (processor_window_path() == window_path::avx2)
+    if (has_avx2_windows)
         forms.push_back({"avx2", classify_window_avx2, window_values_avx2});
 #endif
     return forms;
@@ -277,13 +285,19 @@ TEST(window_values, are_the_values_of_the_last_four_digits_of_each_run)
     }
 }
 
-TEST(window_path, takes_avx2_only_with_bmi_too_and_a_vector_path_otherwise)
+TEST(window_path, takes_avx2_only_with_bmi_too_avx512_only_on_top_and_a_vector_path_otherwise)
 {
     const window_path otherwise = built_with_sse2_windows ? window_path::sse2 : window_path::portable;
-    EXPECT_EQ(window_path_for(false, false), otherwise);
-    EXPECT_EQ(window_path_for(true, false), otherwise);
-    EXPECT_EQ(window_path_for(false, true), otherwise);
-    EXPECT_EQ(window_path_for(true, true), built_with_avx2_windows ? window_path::avx2 : otherwise);
+    const window_path avx2 = built_with_avx2_windows ? window_path::avx2 : otherwise;
+    const window_path avx512 = built_with_avx2_windows ? window_path::avx512 : otherwise;
+    for (int features = 0; features < 16; ++features) {
+        const bool has_avx2 = (features & 1) != 0;
+        const bool has_bmi = (features & 2) != 0;
+        const bool has_vl = (features & 4) != 0;
+        const bool has_vbmi2 = (features & 8) != 0;
+        const window_path expected = !(has_avx2 && has_bmi) ? otherwise : has_vl && has_vbmi2 ? avx512 : avx2;
+        EXPECT_EQ(window_path_for(has_avx2, has_bmi, has_vl, has_vbmi2), expected) << features;
+    }
 }
 
 }  // namespace
