@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "odd_inverse.h"
 #include "vector_paths.h"
 
 // A step is handed at most this many candidates at once: the chunks of the
@@ -20,21 +21,6 @@ struct divisibility_test {
     std::uint32_t inverse;  // d's inverse modulo 2^32
     std::uint32_t limit;    // floor((2^32 - 1) / d)
 };
-
-// d's inverse modulo 2^32, for odd d, by Newton's iteration. x = d is right
-// to 3 bits, as d * d = 1 (mod 8) for every odd d (d = 2k + 1 gives
-// d * d = 4k(k + 1) + 1, and k(k + 1) is even). If d * x = 1 + e (mod 2^32)
-// with e a multiple of 2^j, then d * x * (2 - d * x) = (1 + e)(1 - e) =
-// 1 - e^2, and e^2 is a multiple of 2^2j: each step doubles the bits, 3, 6,
-// 12, 24, 48, so four steps reach all 32. The arithmetic wraps modulo 2^32
-// in unsigned integers, which is the point.
-constexpr std::uint32_t inverse_mod_2_32(std::uint32_t d)
-{
-    std::uint32_t x = d;
-    for (int step = 0; step < 4; ++step)
-        x *= 2 - d * x;
-    return x;
-}
 
 // The test of candidate d is exact for every n < 2^32. Every candidate is
 // odd: 3, 5, and 30t + offset, as 30t is even and every offset of the wheel

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "lane_count.h"
+#include "odd_inverse.h"
 
 namespace small_perfect_lanes {
 
@@ -29,13 +30,8 @@ inline candidates make_candidates()
     candidates c{};
     for (std::size_t i = 0; i < candidates::size; ++i) {
         const auto d = static_cast<std::uint32_t>(3 + 2 * i);
-        // Newton's iteration: d is its own inverse to 3 bits, each step
-        // doubles them (6, 12, 24), and 16 are needed.
-        std::uint32_t x = d;
-        for (int step = 0; step < 3; ++step)
-            x *= 2 - d * x;
         c.d[i] = static_cast<std::uint16_t>(d);
-        c.inverse[i] = static_cast<std::uint16_t>(x);
+        c.inverse[i] = static_cast<std::uint16_t>(inverse_mod_2_32(d));  // modulo 2^16 too
         c.bound[i] = static_cast<std::uint16_t>(0xffffu / d);
     }
     return c;

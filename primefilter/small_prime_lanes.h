@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "lane_count.h"
+#include "odd_inverse.h"
 #include "small_prime.h"
 #include "wheel_divisor.h"
 
@@ -36,12 +37,7 @@ inline candidates make_candidates()
         odd[2 + i] = wheel_offsets[i];
     for (std::size_t i = 0; i < candidates::size; ++i) {
         const std::uint32_t d = odd[i];
-        // Newton's iteration: d is its own inverse to 3 bits, each step
-        // doubles them (6, 12, 24), and 16 are needed.
-        std::uint32_t x = d;
-        for (int step = 0; step < 3; ++step)
-            x *= 2 - d * x;
-        c.inverse[i] = static_cast<std::uint16_t>(x);
+        c.inverse[i] = static_cast<std::uint16_t>(inverse_mod_2_32(d));  // modulo 2^16 too
         c.bound[i] = static_cast<std::uint16_t>(0xffffu / d - 2);
     }
     return c;
