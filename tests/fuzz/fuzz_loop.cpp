@@ -31,6 +31,23 @@ bool record_and_accept_odd(std::int32_t n)
 constexpr std::string_view short_report = "L\n";
 constexpr std::string_view long_report = "a report line too long for a ready line\n";
 
+// A short input runs with every size, plan, flush and report: it crosses
+// every edge of the tiny sizes, at every offset the fuzzer finds. A long one
+// is there for what only a long input reaches, the programs' own 64 KiB block
+// filled and crossed and their output buffer filled, so it runs with the
+// programs' sizes alone, read whole (every flush and report) or in random
+// pieces: with every size it would take seconds under the sanitizers.
+constexpr std::size_t long_input = 2048;
+
+bool runs(std::size_t input_size, const loop_sizes& sizes, split_plan plan, bool line_at_once, std::string_view report)
+{
+    if (input_size <= long_input)
+        return true;
+    if (sizes.block != input_block_size || sizes.buffer != output_buffer_size)
+        return false;
+    return plan == split_plan::whole || (plan == split_plan::random && !line_at_once && report == short_report);
+}
+
 
 }  // namespace
 
@@ -42,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const split_plan plan : {split_plan::whole, split_plan::bytes, split_plan::random}) {
             for (const bool line_at_once : {false, true}) {
                 for (const std::string_view report : {short_report, long_report}) {
+                    if (!runs(size, sizes, plan, line_at_once, report))
+                        continue;
                     split_stream split;
                     split.input = input;
                     split.pieces = pieces_for(input, plan);

@@ -32,6 +32,19 @@ struct read_log {
 // bytes, and odd ones.
 constexpr std::size_t block_sizes[] = {input_block_size, 1, 8, 9, 13, 39, 40, 71};
 
+// A short input is read with every block size and plan, which crosses every
+// edge of the small blocks at every offset the fuzzer finds. A long one is
+// there for what only a long input reaches, the programs' own block filled
+// and crossed, so it is read with that block alone, whole or in random
+// pieces: with every size it would take most of a second under the
+// sanitizers.
+constexpr std::size_t long_input = 2048;
+
+bool reads(std::size_t input_size, std::size_t block_size, split_plan plan)
+{
+    return input_size <= long_input || (block_size == input_block_size && plan != split_plan::bytes);
+}
+
 // The most numbers the window reader takes at once: few, so that a batch
 // ends often.
 constexpr std::size_t window_batch = 5;
@@ -118,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const read_log whole = reads_of(input, split_plan::whole, input_block_size, false);
     for (const std::size_t block_size : block_sizes) {
         for (const split_plan plan : {split_plan::whole, split_plan::bytes, split_plan::random}) {
+            if (!reads(size, block_size, plan))
+                continue;
             require(same(whole, reads_of(input, plan, block_size, false)));
             require(same(whole, reads_of(input, plan, block_size, true)));
         }
