@@ -73,11 +73,25 @@ void one_by_one(benchmark::State& state, const std::vector<std::uint32_t>& numbe
 }  // namespace
 
 BENCHMARK_CAPTURE(batched, count_without_wheel_divisor/w3_largest_primes, count_without_wheel_divisor, w3)->Arg(4096);
+#ifdef NUMBERFILTERS_HAVE_AVX512
+BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx512/w3_largest_primes, count_without_wheel_divisor_avx512, w3)->Arg(4096);
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
+BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx2/w3_largest_primes, count_without_wheel_divisor_avx2, w3)->Arg(4096);
+#endif
 BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_portable/w3_largest_primes, count_without_wheel_divisor_portable, w3)->Arg(4096);
 BENCHMARK_CAPTURE(one_by_one, is_prime/w3_largest_primes, w3)->Arg(4096);
 
 BENCHMARK_CAPTURE(batched, count_without_wheel_divisor/random_31_bit, count_without_wheel_divisor, random31)
     ->Arg(64)->Arg(256)->Arg(512)->Arg(1024)->Arg(4096);
+#ifdef NUMBERFILTERS_HAVE_AVX512
+BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx512/random_31_bit, count_without_wheel_divisor_avx512, random31)
+    ->Arg(512)->Arg(4096);
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
+BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx2/random_31_bit, count_without_wheel_divisor_avx2, random31)
+    ->Arg(512)->Arg(4096);
+#endif
 BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_portable/random_31_bit, count_without_wheel_divisor_portable, random31)
     ->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(one_by_one, is_prime/random_31_bit, random31)->Arg(4096);

@@ -7,6 +7,9 @@
 // The wheel with AVX2 and FMA vectors: compiled on every x86-64 build, taken
 // only on a processor that has both.
 #define NUMBERFILTERS_HAVE_AVX2 1
+// The batched trial division with AVX-512 F vectors, taken only on a
+// processor that has it.
+#define NUMBERFILTERS_HAVE_AVX512 1
 #endif
 
 #if defined(__SSE2__) && !defined(NUMBERFILTERS_PORTABLE)

@@ -7,6 +7,8 @@
 // the chunks have passed.
 #include "wheel_batch.h"
 
+#include <bit>
+
 #include "wheel_batch_kernel.h"
 #include "wheel_divisor.h"
 
@@ -25,9 +27,28 @@ namespace {
 
 // The steps of one form, portable or vector.
 struct wheel_batch_steps {
-    tests_maker make_tests;
+    inverses_maker make_inverses;
     strike_kernel strike;
 };
+
+// Splits the chunk's candidates c(0) < c(1) < ... < c(count - 1) into runs
+// of one octave each, runs[0, returned): a run ends where the next candidate
+// has one bit more, that is where the candidates cross a power of two.
+template <class candidate_at>
+std::size_t split_by_octave(candidate_at candidate, std::size_t count, octave_run* runs)
+{
+    std::size_t run_count = 0;
+    int width = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::uint32_t d = candidate(j);
+        if (static_cast<int>(std::bit_width(d)) != width) {
+            width = static_cast<int>(std::bit_width(d));
+            runs[run_count++] = {0, octave_threshold(d)};
+        }
+        runs[run_count - 1].end = static_cast<std::uint32_t>(j + 1);
+    }
+    return run_count;
+}
 
 // The method with one form or the other of its steps.
 //
@@ -55,18 +76,28 @@ struct wheel_batch_steps {
 // been counted either way.
 std::size_t count_with(wheel_batch_steps steps, std::uint32_t* numbers, std::size_t count)
 {
-    divisibility_test tests[most_candidates];
+    std::uint32_t inverses[most_candidates];
+    octave_run runs[most_runs];
     std::size_t primes = 0;
     for (std::uint32_t first = 0; count > 0;) {
         const std::uint32_t end = first == 0 ? 1 : first + (first < longest_chunk ? first : longest_chunk);
-        std::size_t candidates = 0;
+        // The first chunk's 3 and 5 stand before its turn.
+        const std::size_t before = first == 0 ? 2 : 0;
         if (first == 0) {
-            tests[candidates++] = test_of(3);
-            tests[candidates++] = test_of(5);
+            inverses[0] = inverse_mod_2_32(3);
+            inverses[1] = inverse_mod_2_32(5);
         }
-        steps.make_tests(first, end, tests + candidates);
-        candidates += 8 * std::size_t{end - first};
-        steps.strike(numbers, count, tests, candidates);
+        steps.make_inverses(first, end, inverses + before);
+        const std::size_t candidates = before + 8 * std::size_t{end - first};
+        const auto candidate = [first, before](std::size_t j) {
+            constexpr std::uint32_t three_and_five[2] = {3, 5};
+            if (j < before)
+                return three_and_five[j];
+            const std::size_t k = j - before;
+            return 30 * (first + static_cast<std::uint32_t>(k / 8)) + wheel_offsets[k % 8];
+        };
+        const std::size_t run_count = split_by_octave(candidate, candidates, runs);
+        steps.strike(numbers, count, inverses, runs, run_count);
 
         // Every number left is below 2^31, so the batch empties once the
         // chunks pass turn 1545 (30 * 1545 + 7 > sqrt(2^31)); the square is
@@ -91,21 +122,36 @@ std::size_t count_with(wheel_batch_steps steps, std::uint32_t* numbers, std::siz
 
 std::size_t count_without_wheel_divisor_portable(std::uint32_t* numbers, std::size_t count)
 {
-    return count_with({make_wheel_tests_portable, strike_divisible_portable}, numbers, count);
+    return count_with({make_wheel_inverses_portable, strike_divisible_portable}, numbers, count);
 }
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 std::size_t count_without_wheel_divisor_avx2(std::uint32_t* numbers, std::size_t count)
 {
-    return count_with({make_wheel_tests_avx2, strike_divisible_avx2}, numbers, count);
+    return count_with({make_wheel_inverses_avx2, strike_divisible_avx2}, numbers, count);
+}
+#endif
+
+#ifdef NUMBERFILTERS_HAVE_AVX512
+// The inverses are made with AVX2, which every processor with AVX-512 has.
+std::size_t count_without_wheel_divisor_avx512(std::uint32_t* numbers, std::size_t count)
+{
+    return count_with({make_wheel_inverses_avx2, strike_divisible_avx512}, numbers, count);
 }
 #endif
 
 std::size_t count_without_wheel_divisor(std::uint32_t* numbers, std::size_t count)
 {
+    switch (processor_batch_path()) {
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    case batch_path::avx512:
+        return count_without_wheel_divisor_avx512(numbers, count);
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if (processor_wheel_path() == wheel_path::avx2_fma)
+    case batch_path::avx2:
         return count_without_wheel_divisor_avx2(numbers, count);
 #endif
-    return count_without_wheel_divisor_portable(numbers, count);
+    default:
+        return count_without_wheel_divisor_portable(numbers, count);
+    }
 }

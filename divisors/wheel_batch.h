@@ -13,8 +13,7 @@
 // candidates (7 onward) up to their square root. Each number n is odd, with
 // 37 * 37 <= n < 2^31. numbers is scratch: its contents and order may be
 // changed. So for such numbers this counts the primes.
-// Uses the vector path where the processor has one (the wheel's choice of
-// path, processor_wheel_path()).
+// Uses the widest vector path the processor has (processor_batch_path()).
 std::size_t count_without_wheel_divisor(std::uint32_t* numbers, std::size_t count);
 
 // The same count with plain integer multiplications, on any processor.
@@ -24,3 +23,45 @@ std::size_t count_without_wheel_divisor_portable(std::uint32_t* numbers, std::si
 // The same count with AVX2 vectors; call only where the processor has AVX2.
 std::size_t count_without_wheel_divisor_avx2(std::uint32_t* numbers, std::size_t count);
 #endif
+
+#ifdef NUMBERFILTERS_HAVE_AVX512
+// The same count with AVX-512 vectors; call only where the processor has
+// AVX-512 F and AVX2.
+std::size_t count_without_wheel_divisor_avx512(std::uint32_t* numbers, std::size_t count);
+#endif
+
+// The ways count_without_wheel_divisor can go.
+enum class batch_path { portable, avx2, avx512 };
+
+#ifdef NUMBERFILTERS_HAVE_AVX2
+inline constexpr bool built_with_avx2_batch = true;
+#else
+inline constexpr bool built_with_avx2_batch = false;
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512
+inline constexpr bool built_with_avx512_batch = true;
+#else
+inline constexpr bool built_with_avx512_batch = false;
+#endif
+
+// The path for a processor with these features: the widest this build has
+// whose instructions the processor has all of (AVX-512 F, and AVX2 for the
+// inverses, at 512 bits; AVX2 at 256).
+constexpr batch_path batch_path_for(bool has_avx2, bool has_avx512f)
+{
+    if (built_with_avx512_batch && has_avx2 && has_avx512f)
+        return batch_path::avx512;
+    if (built_with_avx2_batch && has_avx2)
+        return batch_path::avx2;
+    return batch_path::portable;
+}
+
+// The path this processor takes.
+inline batch_path processor_batch_path()
+{
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    return batch_path_for(__builtin_cpu_supports("avx2"), __builtin_cpu_supports("avx512f"));
+#else
+    return batch_path_for(false, false);
+#endif
+}

@@ -1,7 +1,7 @@
-// The AVX2 steps of the batched trial division: the tests of a turn's eight
-// candidates made side by side; then eight numbers to a vector, blocks of
-// four vectors kept in registers while the run of candidates goes by, each
-// candidate's test broadcast to every lane from a small table.
+// The AVX2 steps of the batched trial division: the inverses of a turn's
+// eight candidates made side by side; then the octave test eight numbers to
+// a vector, blocks of four vectors kept in registers while the candidates go
+// by, each candidate's inverse broadcast to every lane.
 #include "wheel_batch_kernel.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
@@ -14,118 +14,109 @@ namespace {
 
 constexpr std::size_t lanes = 8;
 
-// The lanes hold m = n + 2^31 (mod 2^32), each number with its top bit
-// flipped, for a comparison AVX2 has. As a candidate's inverse is odd,
-// m * inverse = n * inverse + 2^31 * inverse = n * inverse + 2^31 (mod 2^32),
-// which moves the values [0, limit] that mark a divisor to [2^31, 2^31 +
-// limit]: read as signed, exactly the values below threshold = -2^31 +
-// limit + 1 (limit + 1 <= 2^32 / 37 < 2^31, so this does not wrap). One
-// multiplication and one signed comparison per lane and candidate.
-AVX2 inline __m256i divisible(__m256i m, __m256i inverse, __m256i threshold)
-{
-    return _mm256_cmpgt_epi32(threshold, _mm256_mullo_epi32(m, inverse));
-}
-
-AVX2 inline __m256i broadcast(const std::uint32_t& value)
+AVX2 inline __m256i broadcast(std::uint32_t value)
 {
     return _mm256_set1_epi32(static_cast<int>(value));
 }
 
-const auto top_bit = static_cast<int>(0x80000000u);
-
-AVX2 inline __m256i load(const std::uint32_t* numbers)
+// All ones in the lanes whose least product is below the run's threshold
+// (AVX2 compares only signed lanes, so least < threshold is taken as
+// min(least, threshold - 1) == least).
+AVX2 inline __m256i below(__m256i least, std::uint32_t threshold)
 {
-    return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(numbers)), _mm256_set1_epi32(top_bit));
+    return _mm256_cmpeq_epi32(_mm256_min_epu32(least, broadcast(threshold - 1)), least);
 }
 
-// The numbers of m back in place, with those of the lanes hit is all ones
-// in made 0.
-AVX2 inline void store_unstruck(std::uint32_t* numbers, __m256i m, __m256i hit)
+// The lesser of the products of n by two candidates' inverses a and b: two
+// candidates a step, their products taken together before they meet the
+// minimum (GCC otherwise copies every minimum from one register to another
+// at each step).
+AVX2 inline __m256i products(__m256i n, __m256i a, __m256i b)
 {
-    const __m256i n = _mm256_xor_si256(m, _mm256_set1_epi32(top_bit));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(numbers), _mm256_andnot_si256(hit, n));
+    return _mm256_min_epu32(_mm256_mullo_epi32(n, a), _mm256_mullo_epi32(n, b));
 }
 
-// Strikes the divisible numbers among numbers[0, 32): four vectors, held in
-// registers (named one by one, not in an array, which the compiler would
-// keep in memory) while the candidates go by, each broadcast once for all
-// four. The hits of all candidates are or-ed together, so a number stays in
-// its lane to the end of the run. Loads and stores are unaligned, as the
+// The octave test of numbers[0, 32): four vectors, held in registers (named
+// one by one, not in an array, which the compiler would keep in memory)
+// while the candidates go by, each broadcast once for all four; four
+// independent minimums, one a vector. Loads and stores are unaligned, as the
 // numbers may start anywhere.
-AVX2 void strike_32(std::uint32_t* numbers, const divisibility_test* tests, const std::uint32_t* thresholds,
-                    std::size_t candidates)
+AVX2 void strike_32(std::uint32_t* numbers, const std::uint32_t* inverses, const octave_run* runs,
+                    std::size_t run_count)
 {
-    const __m256i m0 = load(numbers);
-    const __m256i m1 = load(numbers + lanes);
-    const __m256i m2 = load(numbers + 2 * lanes);
-    const __m256i m3 = load(numbers + 3 * lanes);
+    const auto address = [numbers](std::size_t k) { return reinterpret_cast<__m256i*>(numbers + k * lanes); };
+    const __m256i n0 = _mm256_loadu_si256(address(0));
+    const __m256i n1 = _mm256_loadu_si256(address(1));
+    const __m256i n2 = _mm256_loadu_si256(address(2));
+    const __m256i n3 = _mm256_loadu_si256(address(3));
     __m256i hit0 = _mm256_setzero_si256();
     __m256i hit1 = hit0;
     __m256i hit2 = hit0;
     __m256i hit3 = hit0;
-    for (std::size_t j = 0; j < candidates; ++j) {
-        const __m256i inverse = broadcast(tests[j].inverse);
-        const __m256i threshold = broadcast(thresholds[j]);
-        hit0 = _mm256_or_si256(hit0, divisible(m0, inverse, threshold));
-        hit1 = _mm256_or_si256(hit1, divisible(m1, inverse, threshold));
-        hit2 = _mm256_or_si256(hit2, divisible(m2, inverse, threshold));
-        hit3 = _mm256_or_si256(hit3, divisible(m3, inverse, threshold));
+    std::size_t j = 0;
+    for (std::size_t r = 0; r < run_count; ++r) {
+        __m256i least0 = _mm256_set1_epi32(-1);
+        __m256i least1 = least0;
+        __m256i least2 = least0;
+        __m256i least3 = least0;
+        for (; j + 2 <= runs[r].end; j += 2) {
+            const __m256i a = broadcast(inverses[j]);
+            const __m256i b = broadcast(inverses[j + 1]);
+            least0 = _mm256_min_epu32(least0, products(n0, a, b));
+            least1 = _mm256_min_epu32(least1, products(n1, a, b));
+            least2 = _mm256_min_epu32(least2, products(n2, a, b));
+            least3 = _mm256_min_epu32(least3, products(n3, a, b));
+        }
+        if (j < runs[r].end) {
+            const __m256i a = broadcast(inverses[j++]);
+            least0 = _mm256_min_epu32(least0, _mm256_mullo_epi32(n0, a));
+            least1 = _mm256_min_epu32(least1, _mm256_mullo_epi32(n1, a));
+            least2 = _mm256_min_epu32(least2, _mm256_mullo_epi32(n2, a));
+            least3 = _mm256_min_epu32(least3, _mm256_mullo_epi32(n3, a));
+        }
+        hit0 = _mm256_or_si256(hit0, below(least0, runs[r].threshold));
+        hit1 = _mm256_or_si256(hit1, below(least1, runs[r].threshold));
+        hit2 = _mm256_or_si256(hit2, below(least2, runs[r].threshold));
+        hit3 = _mm256_or_si256(hit3, below(least3, runs[r].threshold));
     }
-    store_unstruck(numbers, m0, hit0);
-    store_unstruck(numbers + lanes, m1, hit1);
-    store_unstruck(numbers + 2 * lanes, m2, hit2);
-    store_unstruck(numbers + 3 * lanes, m3, hit3);
+    _mm256_storeu_si256(address(0), _mm256_andnot_si256(hit0, n0));
+    _mm256_storeu_si256(address(1), _mm256_andnot_si256(hit1, n1));
+    _mm256_storeu_si256(address(2), _mm256_andnot_si256(hit2, n2));
+    _mm256_storeu_si256(address(3), _mm256_andnot_si256(hit3, n3));
 }
 
 // The same for the lanes of numbers[0, 8) that mask is all ones in, one
 // vector, with masked loads and stores: the lanes outside the mask are
 // neither read nor written.
-AVX2 void strike_8(std::uint32_t* numbers, __m256i mask, const divisibility_test* tests,
-                   const std::uint32_t* thresholds, std::size_t candidates)
+AVX2 void strike_8(std::uint32_t* numbers, __m256i mask, const std::uint32_t* inverses, const octave_run* runs,
+                   std::size_t run_count)
 {
-    const __m256i m = _mm256_xor_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(numbers), mask),
-                                       _mm256_set1_epi32(top_bit));
+    const __m256i n = _mm256_maskload_epi32(reinterpret_cast<const int*>(numbers), mask);
     __m256i hit = _mm256_setzero_si256();
-    for (std::size_t j = 0; j < candidates; ++j)
-        hit = _mm256_or_si256(hit, divisible(m, broadcast(tests[j].inverse), broadcast(thresholds[j])));
-    const __m256i n = _mm256_xor_si256(m, _mm256_set1_epi32(top_bit));
+    std::size_t j = 0;
+    for (std::size_t r = 0; r < run_count; ++r) {
+        __m256i least = _mm256_set1_epi32(-1);
+        for (; j < runs[r].end; ++j)
+            least = _mm256_min_epu32(least, _mm256_mullo_epi32(n, broadcast(inverses[j])));
+        hit = _mm256_or_si256(hit, below(least, runs[r].threshold));
+    }
     _mm256_maskstore_epi32(reinterpret_cast<int*>(numbers), mask, _mm256_andnot_si256(hit, n));
 }
 
 }  // namespace
 
-// Each turn's eight candidates in one vector, and test_of for all eight:
-// Newton's four steps for the inverse in 32-bit lanes, which wrap as the
-// scalar form does; and the limit floor((2^32 - 1) / d) as the truncated
-// quotient of doubles, in two halves of four. That quotient is exact: with
-// a = 2^32 - 1 = q * d + r, 0 <= r < d, both a and d are doubles exactly,
-// and the division rounds a / d = q + r / d to the nearest double. If r = 0
-// that is q itself. Otherwise a / d lies 1 / d > 2^-16 below q + 1 (d <
-// 2^16), and doubles below 2^32 are at most 2^-21 apart, so the rounded
-// quotient stays in [q, q + 1) and truncates to q. q < 2^31 (d >= 7) fits
-// the signed conversion. The pairs (inverse, limit) are then interleaved
-// into the tests' order.
-AVX2 void make_wheel_tests_avx2(std::uint32_t first, std::uint32_t end, divisibility_test* tests)
+// Each turn's eight candidates in one vector, and their inverses by Newton's
+// four steps in 32-bit lanes, which wrap as the scalar form does.
+AVX2 void make_wheel_inverses_avx2(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses)
 {
     const __m256i offsets = _mm256_setr_epi32(7, 11, 13, 17, 19, 23, 29, 31);
     const __m256i two = _mm256_set1_epi32(2);
-    const __m256d dividend = _mm256_set1_pd(4294967295.0);
-    for (std::uint32_t turn = first; turn < end; ++turn, tests += lanes) {
-        const __m256i d = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(30 * turn)), offsets);
+    for (std::uint32_t turn = first; turn < end; ++turn, inverses += lanes) {
+        const __m256i d = _mm256_add_epi32(broadcast(30 * turn), offsets);
         __m256i inverse = d;
         for (int step = 0; step < 4; ++step)
             inverse = _mm256_mullo_epi32(inverse, _mm256_sub_epi32(two, _mm256_mullo_epi32(d, inverse)));
-        const __m128i low = _mm256_cvttpd_epi32(_mm256_div_pd(dividend, _mm256_cvtepi32_pd(_mm256_castsi256_si128(d))));
-        const __m128i high =
-            _mm256_cvttpd_epi32(_mm256_div_pd(dividend, _mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1))));
-        const __m256i limit = _mm256_set_m128i(high, low);
-        // Per 128-bit half: candidates 0, 1 and 4, 5 in `pairs_low`, 2, 3
-        // and 6, 7 in `pairs_high`.
-        const __m256i pairs_low = _mm256_unpacklo_epi32(inverse, limit);
-        const __m256i pairs_high = _mm256_unpackhi_epi32(inverse, limit);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(tests), _mm256_permute2x128_si256(pairs_low, pairs_high, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(tests + 4),
-                            _mm256_permute2x128_si256(pairs_low, pairs_high, 0x31));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(inverses), inverse);
     }
 }
 
@@ -133,22 +124,18 @@ AVX2 void make_wheel_tests_avx2(std::uint32_t first, std::uint32_t end, divisibi
 // of counting large primes goes, lies the same way across its lines whatever
 // code the linker puts before it: a move of 32 bytes cost about 10% on W3.
 [[gnu::aligned(64)]] AVX2 void strike_divisible_avx2(std::uint32_t* numbers, std::size_t count,
-                                                     const divisibility_test* tests, std::size_t candidates)
+                                                     const std::uint32_t* inverses, const octave_run* runs,
+                                                     std::size_t run_count)
 {
-    // Each candidate's threshold, made once for the whole batch.
-    std::uint32_t thresholds[most_candidates];
-    for (std::size_t j = 0; j < candidates; ++j)
-        thresholds[j] = 0x80000000u + tests[j].limit + 1;
-
     std::size_t i = 0;
     for (; i + 4 * lanes <= count; i += 4 * lanes)
-        strike_32(numbers + i, tests, thresholds, candidates);
+        strike_32(numbers + i, inverses, runs, run_count);
     // The last 31 numbers or fewer, eight at a time, the last vector with
     // only as many lanes as there are numbers left.
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (; i < count; i += lanes) {
         const auto left = static_cast<int>(count - i < lanes ? count - i : lanes);
-        strike_8(numbers + i, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane), tests, thresholds, candidates);
+        strike_8(numbers + i, _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane), inverses, runs, run_count);
     }
 }
 

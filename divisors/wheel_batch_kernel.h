@@ -1,7 +1,8 @@
 // The steps of the batched trial division that differ between the portable
-// and the vector code: making the divisibility tests of a chunk's
-// candidates, and striking out the numbers of a batch that one of them
-// divides. The rest of the method, in wheel_batch.cpp, is the same for both.
+// and the vector code: making the inverses of a chunk's candidates, and
+// striking out the numbers of a batch that one of them divides. The rest of
+// the method, in wheel_batch.cpp, is the same for every form, and so is the
+// test each form makes, the octave test below.
 #pragma once
 
 #include <cstddef>
@@ -15,51 +16,75 @@
 inline constexpr std::uint32_t longest_chunk = 64;
 inline constexpr std::size_t most_candidates = 8 * std::size_t{longest_chunk};
 
-// The divisibility test of one odd candidate d, for numbers n < 2^32: d
-// divides n exactly when n * inverse (mod 2^32) <= limit.
-struct divisibility_test {
-    std::uint32_t inverse;  // d's inverse modulo 2^32
-    std::uint32_t limit;    // floor((2^32 - 1) / d)
+// The octave test. For an odd candidate d with 2^k < d < 2^(k+1) and any
+// n < 2^31: d divides n exactly when n * inverse(d) (mod 2^32) < 2^(31-k).
+//
+// Why. Multiplying by d's inverse modulo 2^32 is a one-to-one map of
+// [0, 2^32) onto itself that sends d * q to q. The multiples of d below 2^31
+// are d * q for q = 0 to L0 = floor((2^31 - 1) / d), so they land on
+// [0, L0]; the multiples below 2^32, for q = 0 to L1 = floor((2^32 - 1) / d),
+// fill [0, L1], and no other number lands there. So for n < 2^31, every
+// limit L with L0 <= L <= L1 gives: n * inverse <= L exactly when d divides
+// n (a multiple lands at most at L0; a non-multiple lands above L1). And
+// L = 2^(31-k) - 1 is such a limit: d > 2^k gives (2^31 - 1) / d < 2^(31-k),
+// so L0 <= 2^(31-k) - 1; d <= 2^(k+1) - 1 gives d * 2^(31-k) <= 2^32 -
+// 2^(31-k) <= 2^32 - 1, so L1 >= 2^(31-k).
+//
+// So every candidate of one octave shares the threshold 2^(31-k), and some
+// candidate of a run within one octave divides n exactly when the least of
+// n * inverse over the run is below it: one multiplication and one unsigned
+// minimum per candidate and number, one comparison per run. No candidate is
+// a power of two (they are odd and at least 3), so each lies strictly inside
+// one octave. A struck number, 0, stays struck: 0 * inverse = 0.
+struct octave_run {
+    std::uint32_t end;        // the run is the candidates [end of the run before, end)
+    std::uint32_t threshold;  // 2^(31 - k) for the run's octave, 2^k < d < 2^(k+1)
 };
 
-// The test of candidate d is exact for every n < 2^32. Every candidate is
-// odd: 3, 5, and 30t + offset, as 30t is even and every offset of the wheel
-// is odd; so d has an inverse modulo 2^32. limit = floor((2^32 - 1) / d) is a plain
-// 32-bit division, exact as integer division is; the multiples of d below
-// 2^32 are d * k for k = 0 to limit. Multiplying by the inverse modulo 2^32
-// sends d * k to k, so every multiple lands in [0, limit]; and as
-// multiplying by an invertible number is a one-to-one map of [0, 2^32) onto
-// itself, those limit + 1 multiples fill [0, limit] and no other number
-// lands there. So n * inverse (mod 2^32) <= limit exactly when d divides n.
-constexpr divisibility_test test_of(std::uint32_t d)
+// The threshold of candidate d's octave, for odd d >= 3.
+constexpr std::uint32_t octave_threshold(std::uint32_t d)
 {
-    return {inverse_mod_2_32(d), UINT32_MAX / d};
+    std::uint32_t k = 0;
+    while (d >> (k + 1) != 0)
+        ++k;
+    return std::uint32_t{1} << (31 - k);
 }
 
-// Writes the tests of the candidates of the wheel's turns [first, end),
-// eight a turn in the wheel's order, to tests[0, 8 * (end - first)): each
-// is test_of(30 * turn + offset). The turns are at most 2184, so that every
-// candidate is below 2^16.
-using tests_maker = void (*)(std::uint32_t first, std::uint32_t end, divisibility_test* tests);
+// A chunk's candidates, below 2^16, lie in at most 15 octaves.
+inline constexpr std::size_t most_runs = 16;
 
-void make_wheel_tests_portable(std::uint32_t first, std::uint32_t end, divisibility_test* tests);
+// Writes the inverses modulo 2^32 of the candidates of the wheel's turns
+// [first, end), eight a turn in the wheel's order, to inverses[0, 8 * (end -
+// first)): each is inverse_mod_2_32(30 * turn + offset). The turns are at
+// most 2184, so that every candidate is below 2^16.
+using inverses_maker = void (*)(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses);
+
+void make_wheel_inverses_portable(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses);
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // Needs AVX2.
-void make_wheel_tests_avx2(std::uint32_t first, std::uint32_t end, divisibility_test* tests);
+void make_wheel_inverses_avx2(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses);
 #endif
 
-// Sets to 0 each of numbers[0, count) that one of tests[0, candidates)
-// finds divisible; leaves the others as they are. candidates is at most
-// most_candidates.
-using strike_kernel = void (*)(std::uint32_t* numbers, std::size_t count, const divisibility_test* tests,
-                               std::size_t candidates);
+// Sets to 0 each of numbers[0, count), all below 2^31, that a candidate
+// divides by the octave test, and leaves the others as they are. The
+// candidates are given by their inverses[0, runs[run_count - 1].end), in
+// runs[0, run_count) of one octave each; there are at most most_candidates
+// of them and at most most_runs runs.
+using strike_kernel = void (*)(std::uint32_t* numbers, std::size_t count, const std::uint32_t* inverses,
+                               const octave_run* runs, std::size_t run_count);
 
-void strike_divisible_portable(std::uint32_t* numbers, std::size_t count, const divisibility_test* tests,
-                               std::size_t candidates);
+void strike_divisible_portable(std::uint32_t* numbers, std::size_t count, const std::uint32_t* inverses,
+                               const octave_run* runs, std::size_t run_count);
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // Needs AVX2.
-void strike_divisible_avx2(std::uint32_t* numbers, std::size_t count, const divisibility_test* tests,
-                           std::size_t candidates);
+void strike_divisible_avx2(std::uint32_t* numbers, std::size_t count, const std::uint32_t* inverses,
+                           const octave_run* runs, std::size_t run_count);
+#endif
+
+#ifdef NUMBERFILTERS_HAVE_AVX512
+// Needs AVX-512 F.
+void strike_divisible_avx512(std::uint32_t* numbers, std::size_t count, const std::uint32_t* inverses,
+                             const octave_run* runs, std::size_t run_count);
 #endif

@@ -3,8 +3,9 @@
 # processor takes the vector paths it should: without AVX (Nehalem), with AVX
 # but not AVX2 (SandyBridge), with AVX, FMA and BMI1 but not AVX2 (a path
 # that asked for AVX where it needs AVX2 would be taken there, and die),
-# with AVX2 but no FMA (the wheel's vectors need both; the window reader's
-# need AVX2 and BMI1 only), and with both.
+# with AVX2 but no FMA (the wheel's vectors need both; the batched trial
+# division's need AVX2 only, the window reader's AVX2 and BMI1), and with
+# both. qemu runs no AVX-512, so the AVX-512 paths are tested natively only.
 # A portable build (PORTABLE=ON) takes the portable paths everywhere.
 #   cmake -DQEMU=... -DPRIMEFILTER=... -DPERFECTFILTER=... -DREPORT=... -DPORTABLE=ON|OFF -DWORK=...
 #         -P cpu_check.cmake
@@ -23,17 +24,17 @@ endforeach()
 file(WRITE ${WORK}/input "${numbers} 4294967291 -1\n")
 # model | the paths it must take
 set(models
-    "Nehalem|wheel portable windows sse2"
-    "SandyBridge|wheel portable windows sse2"
-    "Haswell,-avx2|wheel portable windows sse2"
-    "Haswell,-fma|wheel portable windows avx2"
-    "Haswell|wheel avx2_fma windows avx2")
+    "Nehalem|wheel portable batch portable windows sse2"
+    "SandyBridge|wheel portable batch portable windows sse2"
+    "Haswell,-avx2|wheel portable batch portable windows sse2"
+    "Haswell,-fma|wheel portable batch avx2 windows avx2"
+    "Haswell|wheel avx2_fma batch avx2 windows avx2")
 foreach(entry ${models})
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 model)
     list(GET parts 1 expected)
     if(PORTABLE)
-        set(expected "wheel portable windows portable")
+        set(expected "wheel portable batch portable windows portable")
     endif()
     execute_process(COMMAND ${QEMU} -cpu ${model} ${REPORT} OUTPUT_VARIABLE paths ERROR_QUIET RESULT_VARIABLE status)
     string(STRIP "${paths}" paths)

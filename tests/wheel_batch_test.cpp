@@ -52,6 +52,11 @@ path paths[] = {
 #else
     {"avx2", nullptr, false},
 #endif
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    {"avx512", count_without_wheel_divisor_avx512, processor_batch_path() == batch_path::avx512},
+#else
+    {"avx512", nullptr, false},
+#endif
 };
 
 class wheel_batch : public testing::TestWithParam<path> {
@@ -59,7 +64,7 @@ protected:
     void SetUp() override
     {
         if (!GetParam().available)
-            GTEST_SKIP() << "this build or processor has no AVX2 path";
+            GTEST_SKIP() << "this build or processor has no " << GetParam().name << " path";
     }
 
     // The count of a copy of `numbers`, which the function may reorder.
@@ -289,32 +294,29 @@ TEST_P(wheel_batch, keeps_to_its_batch)
 INSTANTIATE_TEST_SUITE_P(paths, wheel_batch, testing::ValuesIn(paths),
                          [](const testing::TestParamInfo<path>& info) { return std::string(info.param.name); });
 
-// Both forms of making a chunk's tests give test_of of each candidate of
-// every turn a batch can reach and more (to 2184, where the candidates
+// Both forms of making a chunk's inverses give the inverse of each candidate
+// of every turn a batch can reach and more (to 2184, where the candidates
 // reach 2^16), in the wheel's order, for chunks of every length up to the
 // longest, and write nothing past them.
-TEST(wheel_tests, are_the_test_of_each_candidate_in_order)
+TEST(wheel_inverses, are_those_of_each_candidate_in_order)
 {
-    std::vector<std::pair<const char*, tests_maker>> makers = {{"portable", make_wheel_tests_portable}};
+    std::vector<std::pair<const char*, inverses_maker>> makers = {{"portable", make_wheel_inverses_portable}};
 #ifdef NUMBERFILTERS_HAVE_AVX2
     if (__builtin_cpu_supports("avx2"))
-        makers.emplace_back("avx2", make_wheel_tests_avx2);
+        makers.emplace_back("avx2", make_wheel_inverses_avx2);
 #endif
     for (const auto& [name, make] : makers) {
         for (std::uint32_t first = 0; first < 2184;) {
             const std::uint32_t end = std::min<std::uint32_t>(first + 1 + first % longest_chunk, 2184);
-            std::vector<divisibility_test> tests(8 * (end - first) + 1, divisibility_test{7, 7});
-            make(first, end, tests.data());
+            std::vector<std::uint32_t> inverses(8 * (end - first) + 1, 7);
+            make(first, end, inverses.data());
             for (std::uint32_t turn = first; turn < end; ++turn) {
                 for (std::size_t k = 0; k < 8; ++k) {
                     const std::uint32_t d = 30 * turn + wheel_offsets[k];
-                    const divisibility_test& got = tests[8 * (turn - first) + k];
-                    ASSERT_EQ(got.inverse, test_of(d).inverse) << name << ", " << d;
-                    ASSERT_EQ(got.limit, test_of(d).limit) << name << ", " << d;
-                    ASSERT_EQ(d * got.inverse, 1u) << name << ", " << d;
+                    ASSERT_EQ(d * inverses[8 * (turn - first) + k], 1u) << name << ", " << d;
                 }
             }
-            EXPECT_EQ(tests.back().inverse, 7u) << name << ": written past the chunk";
+            EXPECT_EQ(inverses.back(), 7u) << name << ": written past the chunk";
             first = end;
         }
     }
