@@ -294,6 +294,29 @@ TEST_P(wheel_batch, keeps_to_its_batch)
 INSTANTIATE_TEST_SUITE_P(paths, wheel_batch, testing::ValuesIn(paths),
                          [](const testing::TestParamInfo<path>& info) { return std::string(info.param.name); });
 
+// The octave test by itself, against the remainder, for every odd d below
+// 2^16: at the largest multiple of d below 2^31 and its neighbours, at the
+// multiples whose quotients cross each power of two, at 2^31 - 1 and at
+// random numbers below 2^31.
+TEST(octave_test, is_exact_for_every_odd_candidate_below_2_16)
+{
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<std::uint32_t> below_2_31(0, (1u << 31) - 1);
+    for (std::uint32_t d = 3; d < 1u << 16; d += 2) {
+        const std::uint32_t inverse = inverse_mod_2_32(d);
+        const std::uint32_t threshold = octave_threshold(d);
+        const std::uint32_t top = ((1u << 31) - 1) / d * d;
+        std::vector<std::uint32_t> numbers = {0, 1, d, d + 1, d - 1, top, top - 1, top + 1, (1u << 31) - 1};
+        for (std::uint32_t power = 1; power < 1u << 31 && std::uint64_t{power} * d < 1u << 31; power *= 2)
+            for (const std::uint32_t q : {power - 1, power, power + 1})
+                numbers.push_back(q * d);
+        for (int i = 0; i < 8; ++i)
+            numbers.push_back(below_2_31(random));
+        for (const std::uint32_t n : numbers)
+            ASSERT_EQ(n * inverse < threshold, n % d == 0) << n << " by " << d;
+    }
+}
+
 // Both forms of making a chunk's inverses give the inverse of each candidate
 // of every turn a batch can reach and more (to 2184, where the candidates
 // reach 2^16), in the wheel's order, for chunks of every length up to the
