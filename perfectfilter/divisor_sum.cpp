@@ -22,33 +22,63 @@ std::uint64_t remove_factor(std::uint32_t& m, std::uint32_t p)
     return power_sum;
 }
 
-// Whether the divisor sum of n can no longer meet what a report needs.
-// `sigma` is the exact divisor sum of the factored part n / m, and every prime
-// factor of the rest m > 1 is at least d. n is reported exactly when its
-// divisor sum is 2n + j * 2^32 for some j >= 0 (the sum below n equals n
-// modulo 2^32). Bounds on the divisor sum of m, by its multiplicativity:
-//   at least m + 1, its divisors 1 and m;
-//   below m * (d / (d - 1))^k, where k is the most prime factors (counted
-//   with repeats) that m can have, d^k <= m: each prime power p^a in m adds
-//   the factor 1 + 1/p + ... + 1/p^a < p / (p - 1) <= d / (d - 1).
-// The upper bound is computed in double precision, which errs by a relative
-// 2^-47 at most over these few operations; widening it by 2^-30 keeps it an
-// upper bound. If no value 2n + j * 2^32 lies between the bounds, no divisor
-// found later can make n reported.
-bool cannot_be_reported(std::uint32_t n, std::uint64_t sigma, std::uint32_t m, std::uint32_t d)
+// The most that sigma(m) / m can be, times (1 + 2^-30), for m > 1 whose
+// prime factors are all at least d = 30 * turn + 7.
+//
+// sigma is multiplicative, and each prime power p^a in m gives sigma(p^a) /
+// p^a = 1 + 1/p + ... + 1/p^a < p / (p - 1); so sigma(m) / m is below the
+// product of p / (p - 1) over the distinct primes p of m. Let them be p_1 <
+// ... < p_K, and c_1 < c_2 < ... the wheel's candidates from d on: every
+// prime from d on is a candidate, so p_i >= c_i, and as x / (x - 1) falls
+// as x grows, p_i / (p_i - 1) <= c_i / (c_i - 1). And c_1 * ... * c_K <=
+// p_1 * ... * p_K <= m, so K is at most the longest run of candidates from
+// d whose product is at most m. The bound is the product of c / (c - 1) over
+// that run: for m below 2^31 and d = 7 at most 7 candidates, about 1.69,
+// where the count of prime factors with repeats alone gave (7/6)^11, 5.4.
+// The two products are exact integers (the candidates' product is at most
+// m); their quotient, rounded once, errs by a relative 2^-53, and widening it
+// by 2^-30 keeps it above the true bound.
+double growth_bound(std::uint32_t m, std::uint32_t turn)
+{
+    std::uint64_t product = 1;
+    std::uint64_t below = 1;  // the product of c - 1 over the same candidates
+    for (;; ++turn) {
+        for (const std::uint32_t offset : wheel_offsets) {
+            const std::uint64_t c = 30 * std::uint64_t{turn} + offset;
+            if (product * c > m)
+                return static_cast<double>(product) / static_cast<double>(below) * (1.0 + 0x1p-30);
+            product *= c;
+            below *= c - 1;
+        }
+    }
+}
+
+// Whether n can no longer be reported, with m > 1 still to factor: `sigma`
+// is the exact divisor sum of the factored part f = n / m, whose primes are
+// all out of m, and every prime factor of m is at least 30 * turn + 7.
+//
+// n is reported exactly when sigma(n) = 2n + j * 2^32 for some j >= 0 (the
+// sum below n equals n modulo 2^32). As f and m share no prime, sigma(n) =
+// sigma * sigma(m), and sigma(m) lies between m + 1 (its divisors 1 and m)
+// and m times growth_bound. So n can be reported only if some target T =
+// 2n + j * 2^32 lies between sigma * (m + 1) and sigma * m * growth_bound,
+// and sigma divides it. (For j = 0, sigma dividing 2n = 2fm is sigma /
+// gcd(sigma, 2f) dividing m.) The upper bound is a double, within a
+// relative 2^-50 of the exact product for the few roundings here, which
+// the bound's widening covers.
+bool cannot_be_reported(std::uint32_t n, std::uint64_t sigma, std::uint32_t m, std::uint32_t turn)
 {
     const std::uint64_t lowest = sigma * (std::uint64_t{m} + 1);
-    const double ratio = static_cast<double>(d) / static_cast<double>(d - 1);
-    double growth = 1.0;
-    for (std::uint64_t power = d; power <= m; power *= d)
-        growth *= ratio;
-    const double highest = static_cast<double>(sigma) * static_cast<double>(m) * growth * (1.0 + 0x1p-30);
+    const double highest = static_cast<double>(sigma) * static_cast<double>(m) * growth_bound(m, turn);
 
     constexpr std::uint64_t wrap = std::uint64_t{1} << 32;
     std::uint64_t target = 2 * std::uint64_t{n};
     if (target < lowest)
         target += (lowest - target + wrap - 1) / wrap * wrap;  // the first 2n + j * 2^32 >= lowest
-    return static_cast<double>(target) > highest;
+    for (; static_cast<double>(target) <= highest; target += wrap)
+        if (target % sigma == 0)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -62,17 +92,17 @@ std::uint64_t divisor_sum_or_zero(std::uint32_t n)
     sigma *= remove_factor(m, 3);
     sigma *= remove_factor(m, 5);
 
-    // The wheel, checking the bounds before each stretch of turns; the
-    // stretches double in length, so a number that cannot stop early costs
-    // at most twice the turns it needs.
+    // The wheel, checking the bounds before each stretch of turns, the first
+    // check before any; the stretches double in length, so a number that
+    // cannot stop early costs at most twice the turns it needs.
     std::uint32_t turn = 0;
     std::uint32_t stretch = 1;
-    for (;;) {
+    while (m > 1) {
+        if (cannot_be_reported(n, sigma, m, turn))
+            return 0;
         const std::uint32_t end = turns_through(square_root(m));
         if (turn >= end)
-            break;  // m is 1 or a prime
-        if (cannot_be_reported(n, sigma, m, 30 * turn + 7))
-            return 0;
+            break;  // m is a prime
         const std::uint32_t stop = end - turn > stretch ? turn + stretch : end;
         stretch *= 2;
         const std::uint32_t p = wheel_divisor(m, turn, stop);

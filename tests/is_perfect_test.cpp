@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "divisor_sum.h"
@@ -139,20 +140,87 @@ std::vector<std::uint32_t> numbers_hard_to_sum()
     return numbers;
 }
 
+bool is_prime_by_division(std::uint64_t p)
+{
+    for (std::uint64_t d = 2; d * d <= p; ++d)
+        if (p % d == 0)
+            return false;
+    return p >= 2;
+}
+
+std::uint64_t gcd(std::uint64_t a, std::uint64_t b)
+{
+    while (b != 0)
+        a = std::exchange(b, a % b);
+    return a;
+}
+
+// Every number f >= 1024 made of 2, 3 and 5 alone; numbers where the exit
+// by divisibility cannot stop the factoring at its first check, after 2, 3
+// and 5: n = f * q with f made of 2, 3 and 5 and q
+// of primes from 7 on, where sigma(f) divides 2n (q a multiple of sigma(f)
+// / gcd(sigma(f), 2f)); and 2^k times the primes around 2^(k+1), where the
+// lowest divisor sum, (2^(k+1) - 1)(p + 1), crosses 2n; and the perfect
+// numbers past the small sums with their neighbours.
+std::vector<std::uint32_t> numbers_at_the_exits()
+{
+    constexpr std::uint64_t top = std::uint64_t{1} << 31;
+    std::vector<std::uint32_t> numbers;
+    for (std::uint64_t f2 = 1; f2 < top; f2 *= 2)
+        for (std::uint64_t f3 = f2; f3 < top; f3 *= 3)
+            for (std::uint64_t f = f3; f < top; f *= 5) {
+                if (f >= 1024)
+                    numbers.push_back(static_cast<std::uint32_t>(f));
+                const std::uint64_t sigma = exact_divisor_sum_below(static_cast<std::uint32_t>(f)) + f;
+                const std::uint64_t r = sigma / gcd(sigma, 2 * f);
+                if (r % 2 == 0 || r % 3 == 0 || r % 5 == 0)
+                    continue;
+                for (const std::uint64_t t : {1u, 7u, 11u, 49u, 121u, 8191u})
+                    if (r * t > 1 && f * r * t < top)
+                        numbers.push_back(static_cast<std::uint32_t>(f * r * t));
+            }
+    for (std::uint64_t k = 1; k < 30; ++k) {
+        const std::uint64_t middle = std::uint64_t{2} << k;
+        for (std::uint64_t p = middle > 64 ? middle - 64 : 7; p < middle + 64 && (p << k) < top; ++p)
+            if (is_prime_by_division(p))
+                numbers.push_back(static_cast<std::uint32_t>(p << k));
+    }
+    for (const std::uint32_t perfect : {8128u, 33550336u})
+        for (std::uint32_t n = perfect - 64; n <= perfect + 64; ++n)
+            numbers.push_back(n);
+    return numbers;
+}
+
+// Numbers with no prime factor past 5, which nothing can stop before they
+// are factored: they and the perfect numbers must be summed to the end.
+bool summed_to_the_end(std::uint32_t n)
+{
+    if (n == 8128 || n == 33550336)
+        return true;
+    for (const std::uint32_t p : {2u, 3u, 5u})
+        while (n % p == 0)
+            n /= p;
+    return n == 1;
+}
+
 TEST(divisor_sum_or_zero, is_the_exact_sum_unless_the_number_cannot_be_reported)
 {
+    std::vector<std::uint32_t> numbers = numbers_hard_to_sum();
+    const std::vector<std::uint32_t> at_exits = numbers_at_the_exits();
+    numbers.insert(numbers.end(), at_exits.begin(), at_exits.end());
     std::size_t summed = 0;
-    for (const std::uint32_t n : numbers_hard_to_sum()) {
+    for (const std::uint32_t n : numbers) {
         const std::uint64_t exact = exact_divisor_sum_below(n) + n;
         const std::uint64_t sum = divisor_sum_or_zero(n);
         if (sum == 0) {
             EXPECT_FALSE(is_reported_sum(n, exact)) << n << " stopped early";
+            EXPECT_FALSE(summed_to_the_end(n)) << n << " stopped early";
             continue;
         }
         EXPECT_EQ(sum, exact) << n;
         ++summed;
     }
-    EXPECT_GT(summed, 500u) << "most of these numbers are summed to the end";
+    EXPECT_GT(summed, 1000u) << "the numbers of 2, 3 and 5 alone are summed to the end";
 }
 
 }  // namespace
