@@ -31,21 +31,32 @@ struct wheel_batch_steps {
     strike_kernel strike;
 };
 
-// Splits the chunk's candidates c(0) < c(1) < ... < c(count - 1) into runs
-// of one octave each, runs[0, returned): a run ends where the next candidate
-// has one bit more, that is where the candidates cross a power of two.
-template <class candidate_at>
-std::size_t split_by_octave(candidate_at candidate, std::size_t count, octave_run* runs)
+// Splits the chunk's candidates into runs of one octave each, runs[0,
+// returned): a run ends where the next candidate has one bit more, that is
+// where the candidates cross a power of two. The candidates are, in
+// increasing order, the `before` values of `first_values` and then the eight
+// of each of the wheel's turns [first, end). A turn whose first and last
+// candidates have as many bits lies in one octave and is taken whole.
+std::size_t split_by_octave(const std::uint32_t* first_values, std::size_t before, std::uint32_t first,
+                            std::uint32_t end, octave_run* runs)
 {
     std::size_t run_count = 0;
-    int width = 0;
-    for (std::size_t j = 0; j < count; ++j) {
-        const std::uint32_t d = candidate(j);
-        if (static_cast<int>(std::bit_width(d)) != width) {
-            width = static_cast<int>(std::bit_width(d));
-            runs[run_count++] = {0, octave_threshold(d)};
+    std::uint32_t index = 0;
+    const auto add = [&](std::uint32_t d, std::uint32_t count) {
+        if (run_count == 0 || runs[run_count - 1].threshold != octave_threshold(d))
+            runs[run_count++] = {index, octave_threshold(d)};
+        index += count;
+        runs[run_count - 1].end = index;
+    };
+    for (std::size_t j = 0; j < before; ++j)
+        add(first_values[j], 1);
+    for (std::uint32_t turn = first; turn < end; ++turn) {
+        if (std::bit_width(30 * turn + wheel_offsets[0]) == std::bit_width(30 * turn + wheel_offsets[7])) {
+            add(30 * turn + wheel_offsets[0], 8);
+            continue;
         }
-        runs[run_count - 1].end = static_cast<std::uint32_t>(j + 1);
+        for (const std::uint32_t offset : wheel_offsets)
+            add(30 * turn + offset, 1);
     }
     return run_count;
 }
@@ -82,21 +93,12 @@ std::size_t count_with(wheel_batch_steps steps, std::uint32_t* numbers, std::siz
     for (std::uint32_t first = 0; count > 0;) {
         const std::uint32_t end = first == 0 ? 1 : first + (first < longest_chunk ? first : longest_chunk);
         // The first chunk's 3 and 5 stand before its turn.
+        constexpr std::uint32_t three_and_five[2] = {3, 5};
         const std::size_t before = first == 0 ? 2 : 0;
-        if (first == 0) {
-            inverses[0] = inverse_mod_2_32(3);
-            inverses[1] = inverse_mod_2_32(5);
-        }
+        for (std::size_t j = 0; j < before; ++j)
+            inverses[j] = inverse_mod_2_32(three_and_five[j]);
         steps.make_inverses(first, end, inverses + before);
-        const std::size_t candidates = before + 8 * std::size_t{end - first};
-        const auto candidate = [first, before](std::size_t j) {
-            constexpr std::uint32_t three_and_five[2] = {3, 5};
-            if (j < before)
-                return three_and_five[j];
-            const std::size_t k = j - before;
-            return 30 * (first + static_cast<std::uint32_t>(k / 8)) + wheel_offsets[k % 8];
-        };
-        const std::size_t run_count = split_by_octave(candidate, candidates, runs);
+        const std::size_t run_count = split_by_octave(three_and_five, before, first, end, runs);
         steps.strike(numbers, count, inverses, runs, run_count);
 
         // Every number left is below 2^31, so the batch empties once the

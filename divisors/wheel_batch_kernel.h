@@ -5,6 +5,7 @@
 // test each form makes, the octave test below.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,12 +43,10 @@ struct octave_run {
 };
 
 // The threshold of candidate d's octave, for odd d >= 3.
+// d has k + 1 bits.
 constexpr std::uint32_t octave_threshold(std::uint32_t d)
 {
-    std::uint32_t k = 0;
-    while (d >> (k + 1) != 0)
-        ++k;
-    return std::uint32_t{1} << (31 - k);
+    return std::uint32_t{1} << (32 - std::bit_width(d));
 }
 
 // A chunk's candidates, below 2^16, lie in at most 15 octaves.
