@@ -313,7 +313,8 @@ std::string random_text(std::mt19937& random)
 }
 
 // Runs the loop over `text` and checks it against the model: the same
-// numbers tested, the same status, and a line for each odd one.
+// numbers tested, the same status, a line for each odd one, and the input
+// left at the same byte.
 void expect_as_model(std::string_view text, const loop_sizes& sizes, std::size_t block, std::string_view report = "L\n")
 {
     const model_run expected = run_model(text);
@@ -325,6 +326,7 @@ void expect_as_model(std::string_view text, const loop_sizes& sizes, std::size_t
     ASSERT_EQ(status, expected.status) << where();
     ASSERT_EQ(tested_numbers, expected.tested) << where();
     ASSERT_EQ(memory.output, lines) << where();
+    ASSERT_EQ(memory.consumed, expected.left) << where();
 }
 
 TEST(loop, tests_the_same_numbers_as_a_byte_at_a_time_model)
