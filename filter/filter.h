@@ -36,7 +36,10 @@ inline constexpr number_test test_each{accepts, count_each<accepts>};
 
 // Reads decimal integers from standard input and writes `report` to standard
 // output (each '\n' in it as a carriage return and line feed) for every number
-// that `test` accepts, until a negative number has been read.
+// that `test` accepts, until a negative number has been read. Where standard
+// input is a file, its offset is left at the byte that stopped the run (the
+// one after a negative number, a character no read can pass, or a Ctrl-Z),
+// for the next reader of the same open file.
 //
 // Returns the exit status:
 //   0  a negative number was read, or the input ended (also at a Ctrl-Z byte);

@@ -12,9 +12,11 @@ int finish(text_output& output, const byte_stream& stream, int status)
     return flush(output, stream) ? status : 1;
 }
 
-// Ends a run before the end of its input: the bytes read past the last one
-// the run took go back to the input where it can take them, so that the next
-// reader of the same open file starts at the byte that stopped the run.
+// Ends a run before the end of its input, or at a Ctrl-Z: the bytes read past
+// the last one the run took go back to the input where it can take them, so
+// that the next reader of the same open file starts at the byte that stopped
+// the run (at a Ctrl-Z, the Ctrl-Z itself, however far the reads went past
+// it). At the real end of the input nothing was read past it.
 void give_back_unread(const text_input& input, const byte_stream& stream)
 {
     if (stream.give_back != nullptr && input.read_end != input.pos)
@@ -72,8 +74,10 @@ int filter_loop(number_test test, std::string_view report, const byte_stream& st
                 return finish(output, stream, 1);
             }
         }
-        if (result == read_result::end)
+        if (result == read_result::end) {
+            give_back_unread(input, stream);
             return finish(output, stream, 0);
+        }
         if (result == read_result::stuck) {
             give_back_unread(input, stream);
             return finish(output, stream, 1);

@@ -28,8 +28,8 @@ std::size_t take_plain_numbers_portable(const char*& pos, const char* end, std::
 // The same with AVX2 vectors; call only where the processor has AVX2 and
 // BMI1. With the classification and the values of a window for the tests.
 std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
-// The same reader packing each window's values with AVX-512 (VL and VBMI2);
-// call only where the processor has those, AVX2 and BMI1.
+// The same reader packing each window's values with AVX-512 (F, BW, VL and
+// VBMI2); call only where the processor has those, AVX2 and BMI1.
 std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                       std::size_t capacity);
 window_classes classify_window_avx2(const char* p);
@@ -50,13 +50,26 @@ inline constexpr bool built_with_sse2_windows = true;
 inline constexpr bool built_with_sse2_windows = false;
 #endif
 
+// The processor features the vector paths are compiled for.
+struct window_features {
+    bool avx2;
+    bool bmi;
+    bool avx512f;
+    bool avx512bw;
+    bool avx512vl;
+    bool avx512vbmi2;
+};
+
 // The path for a processor with these features: AVX2 needs AVX2 and BMI1,
-// AVX-512 those and its packing of 16-bit lanes (VL and VBMI2), and a build
-// without a vector path goes the portable way.
-constexpr window_path window_path_for(bool has_avx2, bool has_bmi, bool has_avx512vl, bool has_avx512vbmi2)
+// AVX-512 those and every AVX-512 part its packing is compiled for (F, BW,
+// VL and VBMI2: the packing of 16-bit lanes, on 256-bit vectors, with
+// masks), and a build without a vector path goes the portable way.
+constexpr window_path window_path_for(window_features has)
 {
-    if (built_with_avx2_windows && has_avx2 && has_bmi)
-        return has_avx512vl && has_avx512vbmi2 ? window_path::avx512 : window_path::avx2;
+    if (built_with_avx2_windows && has.avx2 && has.bmi) {
+        const bool avx512 = has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi2;
+        return avx512 ? window_path::avx512 : window_path::avx2;
+    }
     return built_with_sse2_windows ? window_path::sse2 : window_path::portable;
 }
 
@@ -64,9 +77,17 @@ constexpr window_path window_path_for(bool has_avx2, bool has_bmi, bool has_avx5
 inline window_path processor_window_path()
 {
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
-    return window_path_for(__builtin_cpu_supports("avx2"), __builtin_cpu_supports("bmi"),
-                           __builtin_cpu_supports("avx512vl"), __builtin_cpu_supports("avx512vbmi2"));
+    // Each feature of the AVX2 and AVX-512 readers' target attributes, as
+    // filter/plain_numbers_avx2.cpp writes them.
+    return window_path_for({
+        .avx2 = __builtin_cpu_supports("avx2") != 0,
+        .bmi = __builtin_cpu_supports("bmi") != 0,
+        .avx512f = __builtin_cpu_supports("avx512f") != 0,
+        .avx512bw = __builtin_cpu_supports("avx512bw") != 0,
+        .avx512vl = __builtin_cpu_supports("avx512vl") != 0,
+        .avx512vbmi2 = __builtin_cpu_supports("avx512vbmi2") != 0,
+    });
 #else
-    return window_path_for(false, false, false, false);
+    return window_path_for({});
 #endif
 }

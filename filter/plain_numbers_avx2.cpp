@@ -110,6 +110,8 @@ AVX2_BMI __attribute__((flatten)) std::size_t take_avx2(const char*& pos, const 
     return take_numbers(pos, end, numbers, capacity, classify, values, value);
 }
 
+// processor_window_path (plain_numbers.h) checks each of these features
+// before this reader is taken.
 #define AVX512_PACK __attribute__((target("avx2,bmi,avx512f,avx512vl,avx512bw,avx512vbmi2")))
 
 // The values at the last digits of a window's numbers, packed: each half's

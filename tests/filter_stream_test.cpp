@@ -215,8 +215,9 @@ TEST(loop, writes_each_line_at_once_on_a_terminal_in_a_run_of_plain_numbers)
 // Where a run ends before the end of its input, the input is left just past
 // the last byte the run took, so that the byte that stopped it is the next
 // one read: consumed (what the reads handed out, less what went back) is
-// that byte's offset. At the end of the input nothing goes back (at a
-// Ctrl-Z, how far the reads went past it depends on their sizes).
+// that byte's offset. A Ctrl-Z is such a byte: the input is left at it,
+// however far the reads went past it. At the end of the input nothing goes
+// back.
 struct rest_case {
     std::string input;
     std::size_t taken;  // the bytes the run takes
@@ -233,6 +234,18 @@ std::vector<rest_case> rest_cases()
         {"7\r\n-1\r\n11\n", 6, 0},   // a carriage return is dropped, not a stop: the line feed is next
         {"+7 -1\x1a 11", 5, 0},        // a Ctrl-Z behind the end is left for the next reader too
         {"7 11", 4, 0},                // the end of input: everything is taken
+        // A Ctrl-Z is next, wherever it stands: first, right after a number,
+        // after white space, a sign or a carriage return, after another
+        // Ctrl-Z, last.
+        {"\x1a 7 -1", 0, 0},
+        {"7\x1a 11 -1", 1, 0},
+        {"7 \n\t\x1a 11", 4, 0},
+        {"7 +\x1a 11", 3, 0},
+        {"7 11\r\x1a\r\n", 5, 0},
+        {"7\x1a\x1a", 1, 0},
+        {"7 11\x1a", 4, 0},
+        // Far more behind the Ctrl-Z than any block holds.
+        {"7\n\x1a" + repeated("11\n", 400), 2, 0},
     };
     // The ending number or character at every offset, after plain numbers
     // (the block run) and after signed ones (the number reader).
@@ -240,6 +253,10 @@ std::vector<rest_case> rest_cases()
         cases.push_back({repeated("1 ", k) + "-1 rest\n", 2 * std::size_t(k) + 2, 0});
         cases.push_back({repeated("+1 ", k) + "-1234567890 rest", 3 * std::size_t(k) + 11, 0});
         cases.push_back({repeated("12\n", k) + "x rest", 3 * std::size_t(k), 1});
+        // A Ctrl-Z after plain numbers, straight after digits, after blanks.
+        cases.push_back({repeated("1 ", k) + "\x1a 7 -1", 2 * std::size_t(k), 0});
+        cases.push_back({repeated("+1 ", k) + "12\x1a rest", 3 * std::size_t(k) + 2, 0});
+        cases.push_back({repeated("12\n", k) + " \t\x1a" + repeated("7 ", 30), 3 * std::size_t(k) + 2, 0});
     }
     return cases;
 }
@@ -296,7 +313,8 @@ std::string random_text(std::mt19937& random)
 }
 
 // Runs the loop over `text` and checks it against the model: the same
-// numbers tested, the same status, and a line for each odd one.
+// numbers tested, the same status, a line for each odd one, and the input
+// left at the same byte.
 void expect_as_model(std::string_view text, const loop_sizes& sizes, std::size_t block, std::string_view report = "L\n")
 {
     const model_run expected = run_model(text);
@@ -308,6 +326,7 @@ void expect_as_model(std::string_view text, const loop_sizes& sizes, std::size_t
     ASSERT_EQ(status, expected.status) << where();
     ASSERT_EQ(tested_numbers, expected.tested) << where();
     ASSERT_EQ(memory.output, lines) << where();
+    ASSERT_EQ(memory.consumed, expected.left) << where();
 }
 
 TEST(loop, tests_the_same_numbers_as_a_byte_at_a_time_model)

@@ -1,6 +1,7 @@
 // A plain model of the loop for the tests and fuzzers: the text is taken
 // byte by byte, with none of the program's blocks, buffers, batches or block run.
-// It lists the numbers the loop tests, in order, and the exit status.
+// It lists the numbers the loop tests, in order, the exit status, and where
+// the run leaves its input.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,11 @@
 struct model_run {
     std::vector<std::int32_t> tested;
     int status = 0;
+    // The offset in the input of the byte that stopped the run, the next
+    // byte a reader of the same file reads: the one after a negative number,
+    // the character no read can pass, or the Ctrl-Z; at the end of the
+    // input, its size.
+    std::size_t left = 0;
 };
 
 // What the loop writes for `run`: `report`, each '\n' in it as "\r\n", for
@@ -40,33 +46,43 @@ inline std::string repeated(std::string_view text, int count)
 inline model_run run_model(std::string_view input)
 {
     // Text input: a Ctrl-Z ends it, and every carriage return is dropped.
+    // Each byte of the text keeps its offset in the input, and the end of
+    // the text the offset where the input ends or the Ctrl-Z stands.
     std::string text;
-    for (const char c : input) {
-        if (c == '\x1a')
-            break;
-        if (c != '\r')
-            text += c;
+    std::vector<std::size_t> offset;
+    std::size_t cut = 0;
+    for (; cut < input.size() && input[cut] != '\x1a'; ++cut) {
+        if (input[cut] != '\r') {
+            text += input[cut];
+            offset.push_back(cut);
+        }
     }
+    offset.push_back(cut);
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f'; };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
 
     model_run run;
     std::int32_t current = 1;
     std::size_t i = 0;
+    // Ends the run with the byte at text[i] unread.
+    auto stop = [&](int status) {
+        run.status = status;
+        run.left = offset[i];
+        return run;
+    };
     for (;;) {
         while (i < text.size() && blank(text[i]))
             ++i;
         if (i == text.size())
-            return run;  // the end of input: status 0
+            return stop(0);  // the end of input
         bool negative = false;
         if (text[i] == '+' || text[i] == '-') {
             negative = text[i] == '-';
             ++i;
             if (i == text.size())
-                return run;
+                return stop(0);
         } else if (!digit(text[i])) {
-            run.status = 1;
-            return run;
+            return stop(1);
         }
         if (digit(text[i])) {
             std::uint32_t magnitude = 0;
@@ -76,6 +92,6 @@ inline model_run run_model(std::string_view input)
         }
         run.tested.push_back(current);
         if (current < 0)
-            return run;
+            return stop(0);
     }
 }

@@ -285,18 +285,25 @@ TEST(window_values, are_the_values_of_the_last_four_digits_of_each_run)
     }
 }
 
-TEST(window_path, takes_avx2_only_with_bmi_too_avx512_only_on_top_and_a_vector_path_otherwise)
+TEST(window_path, takes_avx2_only_with_bmi_too_avx512_only_with_all_its_parts_on_top_and_a_vector_path_otherwise)
 {
     const window_path otherwise = built_with_sse2_windows ? window_path::sse2 : window_path::portable;
     const window_path avx2 = built_with_avx2_windows ? window_path::avx2 : otherwise;
     const window_path avx512 = built_with_avx2_windows ? window_path::avx512 : otherwise;
-    for (int features = 0; features < 16; ++features) {
-        const bool has_avx2 = (features & 1) != 0;
-        const bool has_bmi = (features & 2) != 0;
-        const bool has_vl = (features & 4) != 0;
-        const bool has_vbmi2 = (features & 8) != 0;
-        const window_path expected = !(has_avx2 && has_bmi) ? otherwise : has_vl && has_vbmi2 ? avx512 : avx2;
-        EXPECT_EQ(window_path_for(has_avx2, has_bmi, has_vl, has_vbmi2), expected) << features;
+    // Every combination of the six features: each one missing alone keeps
+    // its path from being taken.
+    for (int features = 0; features < 64; ++features) {
+        const window_features has{
+            .avx2 = (features & 1) != 0,
+            .bmi = (features & 2) != 0,
+            .avx512f = (features & 4) != 0,
+            .avx512bw = (features & 8) != 0,
+            .avx512vl = (features & 16) != 0,
+            .avx512vbmi2 = (features & 32) != 0,
+        };
+        const bool all_avx512 = has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi2;
+        const window_path expected = !(has.avx2 && has.bmi) ? otherwise : all_avx512 ? avx512 : avx2;
+        EXPECT_EQ(window_path_for(has), expected) << features;
     }
 }
 

@@ -75,14 +75,24 @@ TEST(primefilter, writes_what_the_loop_model_gives_across_its_output_buffer)
 // Standard input a file, as `{ primefilter; cat; } < file` gives it: where
 // the run ends before the end of the input, the file is left just past the
 // last byte the run took, so that the next reader starts at the byte that
-// stopped it; at the end of the input, at the end of the file. The ending
-// number or character at many offsets, across the 64 KiB block too.
+// stopped it, and at a Ctrl-Z at the Ctrl-Z; at the end of the input, at the
+// end of the file. The ending number or character at many offsets, across
+// the 64 KiB block too.
 struct file_case {
     std::string input;
     int primes;
     int status;
     std::size_t offset;  // where the run leaves the file
 };
+
+// The numbers 1 to `last`, one a line, as `seq` writes them.
+std::string numbers_from_1(int last)
+{
+    std::string text;
+    for (int n = 1; n <= last; ++n)
+        text += std::to_string(n) + "\n";
+    return text;
+}
 
 std::vector<file_case> file_cases()
 {
@@ -92,12 +102,24 @@ std::vector<file_case> file_cases()
         {"7 -x 11\n", 2, 1, 3},
         {"7\r\n-1\r\n11\r\n", 1, 0, 6},
         {"7 11\n", 2, 0, 5},
+        // A Ctrl-Z first, right after a number, in blank space, after a
+        // lone sign, last, and with far more than a block behind it.
+        {"\x1a 7 -1", 0, 0, 0},
+        {"7\x1a 11 -1", 1, 0, 1},
+        {"7 \r\n\t\x1a 11\n", 1, 0, 5},
+        {"7 +\x1a 11\n", 1, 0, 3},
+        {"7 11\x1a", 2, 0, 4},
+        {"7\x1a" + numbers_from_1(100000), 1, 0, 1},
     };
     for (const std::size_t lead : {0u, 1u, 4094u, 65531u, 65533u, 65534u, 65535u, 65536u, 70000u}) {
         const std::string blanks(lead, '\n');
         cases.push_back({blanks + "7 -1 11\n", 1, 0, lead + 4});
         cases.push_back({blanks + "-1234567 5\n", 0, 0, lead + 8});
         cases.push_back({blanks + "7 x\n", 1, 1, lead + 2});
+        // The Ctrl-Z on the block's last byte, on the next block's first,
+        // and beyond, with a number before it or blank space alone.
+        cases.push_back({blanks + "7\x1a 11\n", 1, 0, lead + 1});
+        cases.push_back({blanks + "\x1a 7 -1\n", 0, 0, lead});
     }
     cases.push_back({repeated("7\n", 40000) + "-1 rest", 40000, 0, 80002});
     return cases;

@@ -1,6 +1,7 @@
 // Fuzz target: the whole read-test-report loop over memory. For any bytes,
 // the loop ends; it tests exactly the numbers a byte-at-a-time model of the
-// reading rules tests, ends with the same status, and writes the same lines,
+// reading rules tests, ends with the same status, writes the same lines and
+// leaves its input at the same byte (the one that stopped it, or the end),
 // however the input is split into reads, with or without each line written
 // at once, and with the programs' block and buffer sizes as with tiny ones.
 #include <cstdint>
@@ -70,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     require(status == model.status);
                     require(tested == model.tested);
                     require(split.output == model_output(model, odd, report));
+                    require(split.consumed == model.left);
                     // Every test follows a read that took a sign or a digit.
                     require(tested.size() <= size);
                     // No read after the end of input, and none past a piece

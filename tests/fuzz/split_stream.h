@@ -1,6 +1,7 @@
 // A byte stream over memory for the fuzzers: the input is handed out in
 // pieces by a plan (all at once, one byte at a time, or at split points drawn
-// from the input itself), and the output is collected.
+// from the input itself), bytes handed back are taken off what was handed
+// out, as a file's offset moves back, and the output is collected.
 #pragma once
 
 #include <cstddef>
@@ -72,7 +73,11 @@ inline byte_stream stream_of(split_stream& split, bool line_at_once = false)
         ++s.writes;
         return true;
     };
-    return byte_stream{read, write, &split, line_at_once};
+    auto give_back = [](void* context, std::size_t count) {
+        auto& s = *static_cast<split_stream*>(context);
+        s.consumed -= count;  // as a file's offset moves back
+    };
+    return byte_stream{read, write, &split, line_at_once, give_back};
 }
 
 // Stops the fuzzer with a finding when a property fails.
