@@ -32,6 +32,15 @@ std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int3
 // VBMI2); call only where the processor has those, AVX2 and BMI1.
 std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                       std::size_t capacity);
+// The fixed-stride reader by itself: takes the plain numbers at the start of
+// [pos, end) 64 bytes at a time, while each block holds only numbers of one
+// to four digits ended by a space, a line feed or a carriage return and line
+// feed, and leaves `pos` just past the last one taken (or past blanks where
+// no number is under way). Reads only where 128 bytes from the block are
+// before `end`, and only while capacity has room for 32 more numbers; it may
+// write up to 32 numbers past those it takes, never past capacity.
+std::size_t take_plain_numbers_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,
+                                             std::size_t capacity);
 window_classes classify_window_avx2(const char* p);
 void window_values_avx2(const char* p, std::uint16_t values[window_size]);
 #endif
@@ -57,17 +66,21 @@ struct window_features {
     bool avx512f;
     bool avx512bw;
     bool avx512vl;
+    bool avx512vbmi;
     bool avx512vbmi2;
+    bool popcnt;
 };
 
 // The path for a processor with these features: AVX2 needs AVX2 and BMI1,
-// AVX-512 those and every AVX-512 part its packing is compiled for (F, BW,
-// VL and VBMI2: the packing of 16-bit lanes, on 256-bit vectors, with
-// masks), and a build without a vector path goes the portable way.
+// AVX-512 those and every part its two readers are compiled for (F, BW, VL,
+// VBMI and VBMI2: byte masks and permutes, the packing of 16-bit lanes, on
+// 256-bit vectors too; and POPCNT), and a build without a vector path goes
+// the portable way.
 constexpr window_path window_path_for(window_features has)
 {
     if (built_with_avx2_windows && has.avx2 && has.bmi) {
-        const bool avx512 = has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi2;
+        const bool avx512 =
+            has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2 && has.popcnt;
         return avx512 ? window_path::avx512 : window_path::avx2;
     }
     return built_with_sse2_windows ? window_path::sse2 : window_path::portable;
@@ -78,14 +91,17 @@ inline window_path processor_window_path()
 {
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
     // Each feature of the AVX2 and AVX-512 readers' target attributes, as
-    // filter/plain_numbers_avx2.cpp writes them.
+    // filter/plain_numbers_avx2.cpp and plain_numbers_stride_avx512.cpp
+    // write them.
     return window_path_for({
         .avx2 = __builtin_cpu_supports("avx2") != 0,
         .bmi = __builtin_cpu_supports("bmi") != 0,
         .avx512f = __builtin_cpu_supports("avx512f") != 0,
         .avx512bw = __builtin_cpu_supports("avx512bw") != 0,
         .avx512vl = __builtin_cpu_supports("avx512vl") != 0,
+        .avx512vbmi = __builtin_cpu_supports("avx512vbmi") != 0,
         .avx512vbmi2 = __builtin_cpu_supports("avx512vbmi2") != 0,
+        .popcnt = __builtin_cpu_supports("popcnt") != 0,
     });
 #else
     return window_path_for({});

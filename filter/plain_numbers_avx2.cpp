@@ -149,7 +149,8 @@ AVX512_PACK __attribute__((flatten)) std::size_t take_avx512(const char*& pos, c
 std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                       std::size_t capacity)
 {
-    return take_avx512(pos, end, numbers, capacity);
+    const std::size_t count = take_plain_numbers_stride_avx512(pos, end, numbers, capacity);
+    return count + take_avx512(pos, end, numbers + count, capacity - count);
 }
 
 std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity)

@@ -194,6 +194,51 @@ TEST_P(plain_numbers, are_taken_across_every_window_edge)
     }
 }
 
+// Numbers of one to four digits with space, line feed and CR LF ends, the
+// text the fixed-stride reader takes, to at least `size` bytes.
+std::string short_numbers(std::mt19937& random, std::size_t size)
+{
+    static constexpr const char* blanks[] = {" ", "\n", "\r\n"};
+    std::string text;
+    while (text.size() < size) {
+        text += blanks[random() % 3];
+        for (unsigned digits = 1 + random() % 4; digits > 0; --digits)
+            text += static_cast<char>('0' + random() % 10);
+    }
+    return text + "\n";
+}
+
+TEST_P(plain_numbers, are_taken_in_blocks_of_short_numbers_of_every_length)
+{
+    // Whole blocks of short numbers, cut at every length, with rooms around
+    // the 32 numbers a block can hold: numbers cross the blocks' edges at
+    // every offset.
+    std::mt19937 random(64);
+    for (int round = 0; round < 12; ++round) {
+        const std::string text = short_numbers(random, 420);
+        for (std::size_t size = 0; size <= text.size(); ++size)
+            for (const std::size_t capacity : {std::size_t{31}, std::size_t{32}, std::size_t{33}, std::size_t{70}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), std::string_view(text).substr(0, size), capacity));
+    }
+}
+
+TEST_P(plain_numbers, are_taken_around_whatever_stops_a_block_of_short_numbers)
+{
+    // Something the fixed stride must leave to the window reader or the
+    // number reader, at every offset of the first five blocks: a fifth
+    // digit, a long number, one past 2^31 - 1, a sign, other blank, a lone
+    // carriage return, a carriage return before a digit, another byte.
+    std::mt19937 random(65);
+    for (const std::string_view odd : {"5", "12345", "2147483647", "2147483648", "-3", "+", "\t", "\r", "\r7", "x"}) {
+        for (std::size_t at = 0; at < 320; ++at) {
+            std::string text = short_numbers(random, 400);
+            text.insert(at, odd);
+            for (const std::size_t capacity : {std::size_t{32}, std::size_t{45}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), text, capacity));
+        }
+    }
+}
+
 TEST_P(plain_numbers, take_every_byte_value_like_the_reader)
 {
     // Each byte value after digits, before digits and alone between blanks,
@@ -290,18 +335,21 @@ TEST(window_path, takes_avx2_only_with_bmi_too_avx512_only_with_all_its_parts_on
     const window_path otherwise = built_with_sse2_windows ? window_path::sse2 : window_path::portable;
     const window_path avx2 = built_with_avx2_windows ? window_path::avx2 : otherwise;
     const window_path avx512 = built_with_avx2_windows ? window_path::avx512 : otherwise;
-    // Every combination of the six features: each one missing alone keeps
+    // Every combination of the eight features: each one missing alone keeps
     // its path from being taken.
-    for (int features = 0; features < 64; ++features) {
+    for (int features = 0; features < 256; ++features) {
         const window_features has{
             .avx2 = (features & 1) != 0,
             .bmi = (features & 2) != 0,
             .avx512f = (features & 4) != 0,
             .avx512bw = (features & 8) != 0,
             .avx512vl = (features & 16) != 0,
-            .avx512vbmi2 = (features & 32) != 0,
+            .avx512vbmi = (features & 32) != 0,
+            .avx512vbmi2 = (features & 64) != 0,
+            .popcnt = (features & 128) != 0,
         };
-        const bool all_avx512 = has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi2;
+        const bool all_avx512 = has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2 &&
+                                has.popcnt;
         const window_path expected = !(has.avx2 && has.bmi) ? otherwise : all_avx512 ? avx512 : avx2;
         EXPECT_EQ(window_path_for(has), expected) << features;
     }

@@ -1,0 +1,166 @@
+// The block run's reader at a fixed stride, with AVX-512: the text is taken
+// 64 bytes at a time at fixed places, so that each block's load waits on
+// nothing before it, for as long as the blocks hold only numbers of one to
+// four digits ended by a space, a line feed or a carriage return and line
+// feed. A number that starts in one block and ends in the next takes its
+// first digits from the block before (VBMI's two-table byte permute). The
+// values are made in 16-bit lanes for every byte at once and packed by the
+// mask of the numbers' last digits (VBMI2). At the first block holding
+// anything else the window reader goes on from just past the last number
+// taken.
+#include "plain_numbers.h"
+
+#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+
+#include <immintrin.h>
+
+#include <bit>
+
+// GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
+// undefined vector, which its uninitialised-value warning mistakes for a
+// read of an uninitialised variable.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace {
+
+#define AVX512_STRIDE __attribute__((target("avx2,bmi,popcnt,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2")))
+
+constexpr std::size_t block = 64;
+
+// What the reader knows of one block of 64 bytes.
+struct block_classes {
+    __m512i digit_values;    // each digit's value, 0 for every other byte
+    std::uint64_t digits;    // '0' to '9'
+    std::uint64_t blanks;    // ' ' and '\n'
+    std::uint64_t line_feeds;
+    std::uint64_t carriage_returns;
+};
+
+AVX512_STRIDE inline block_classes classify(const char* p)
+{
+    const __m512i bytes = _mm512_loadu_si512(p);
+    const __m512i from_zero = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
+    const __mmask64 digits = _mm512_cmplt_epu8_mask(from_zero, _mm512_set1_epi8(10));
+    const __mmask64 line_feeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
+    const __mmask64 spaces = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
+    const __mmask64 carriage_returns = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r'));
+    return {_mm512_maskz_mov_epi8(digits, from_zero), digits, spaces | line_feeds, line_feeds, carriage_returns};
+}
+
+// Each byte's neighbour n places before it, the bytes before the block taken
+// from the end of the block before: byte i of the concatenation (this block,
+// then the one before) at index i - n modulo 128.
+template <int n>
+AVX512_STRIDE inline __m512i before(__m512i here, __m512i previous)
+{
+    const __m512i index = _mm512_sub_epi8(
+        _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40,
+                        39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16,
+                        15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0),
+        _mm512_set1_epi8(n));
+    // Indexes below 0 wrap to 128 - n and up, the last bytes of `previous`
+    // (the second table, indexes 64 to 127).
+    return _mm512_permutex2var_epi8(here, _mm512_and_si512(index, _mm512_set1_epi8(127)), previous);
+}
+
+// The values at each byte of the run of up to four digits ending there, as
+// the window reader makes them: t = 10 * (the digit before) + the digit, at
+// each digit (the digit before is 0 where it is no digit); then t + 100 *
+// (t two bytes before), where the byte before is a digit. t is at most 99,
+// a byte; the values at most 9999, a 16-bit lane. The bytes before the block
+// come from the block before's digit values and t, 0 where nothing came
+// before.
+AVX512_STRIDE inline __m512i tens(const block_classes& here, __m512i previous_digit_values)
+{
+    const __m512i twice = _mm512_add_epi8(before<1>(here.digit_values, previous_digit_values),
+                                          before<1>(here.digit_values, previous_digit_values));
+    const __m512i four_times = _mm512_add_epi8(twice, twice);
+    const __m512i ten_times = _mm512_add_epi8(_mm512_add_epi8(four_times, four_times), twice);
+    return _mm512_maskz_add_epi8(here.digits, ten_times, here.digit_values);
+}
+
+// The values of bytes 0 to 31 in `low` and 32 to 63 in `high`, in 16-bit
+// lanes; `digit_before` has bit i set where byte i - 1 is a digit.
+AVX512_STRIDE inline void values(std::uint64_t digit_before, __m512i t, __m512i previous_t, __m512i& low,
+                                 __m512i& high)
+{
+    const __m512i u = _mm512_maskz_mov_epi8(digit_before, before<2>(t, previous_t));
+    const __m512i hundred = _mm512_set1_epi16(100);
+    low = _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(t)),
+                           _mm512_mullo_epi16(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(u)), hundred));
+    high = _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(t, 1)),
+                            _mm512_mullo_epi16(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(u, 1)), hundred));
+}
+
+// Writes the values at the set bits of `ends`, in order, to numbers[0,
+// popcount(ends)); writes up to numbers[32) whatever the count. Each half of
+// 32 bytes holds at most 16 numbers' last digits, as a last digit has a byte
+// that is no digit after it.
+AVX512_STRIDE inline std::size_t pack(std::uint64_t ends, __m512i low, __m512i high, std::int32_t* numbers)
+{
+    const auto low_ends = static_cast<__mmask32>(ends);
+    const auto high_ends = static_cast<__mmask32>(ends >> 32);
+    const auto low_count = static_cast<std::size_t>(std::popcount(low_ends));
+    const __m512i low_packed = _mm512_maskz_compress_epi16(low_ends, low);
+    const __m512i high_packed = _mm512_maskz_compress_epi16(high_ends, high);
+    _mm512_storeu_si512(numbers, _mm512_cvtepu16_epi32(_mm512_castsi512_si256(low_packed)));
+    _mm512_storeu_si512(numbers + low_count, _mm512_cvtepu16_epi32(_mm512_castsi512_si256(high_packed)));
+    return low_count + static_cast<std::size_t>(std::popcount(high_ends));
+}
+
+}  // namespace
+
+AVX512_STRIDE std::size_t take_plain_numbers_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,
+                                                          std::size_t capacity)
+{
+    const char* p = pos;
+    const char* taken_to = pos;  // just past the last number taken, or a blank with nothing under way
+    std::size_t count = 0;
+    // Nothing is under way at pos: before it, no digit and no value.
+    __m512i previous_digit_values = _mm512_setzero_si512();
+    __m512i previous_t = _mm512_setzero_si512();
+    std::uint64_t previous_digits = 0;
+    if (end - p < static_cast<std::ptrdiff_t>(2 * block))
+        return 0;
+    block_classes here = classify(p);
+    // A block is read where the one after it can be loaded too (its first
+    // bytes say whether this block's last number and carriage return end
+    // there), and where there is room for every number a block can hold.
+    while (end - p >= static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= block / 2) {
+        const block_classes next = classify(p + block);
+        const std::uint64_t line_feed_after = here.line_feeds >> 1 | next.line_feeds << 63;
+        const std::uint64_t digit_after = here.digits >> 1 | next.digits << 63;
+        const std::uint64_t taken = here.digits | here.blanks | (here.carriage_returns & line_feed_after);
+        // The first byte of the next block, where this block's last number
+        // may end: a digit, a blank, or a carriage return before a line feed.
+        const bool next_first_taken =
+            ((next.digits | next.blanks | (next.carriage_returns & next.line_feeds >> 1)) & 1) != 0;
+        const std::uint64_t ends = here.digits & ~digit_after;
+        // Runs of five digits or more, counted from the block before.
+        const std::uint64_t d1 = here.digits << 1 | previous_digits >> 63;
+        const std::uint64_t d2 = here.digits << 2 | previous_digits >> 62;
+        const std::uint64_t d3 = here.digits << 3 | previous_digits >> 61;
+        const std::uint64_t d4 = here.digits << 4 | previous_digits >> 60;
+        const std::uint64_t long_runs = here.digits & d1 & d2 & d3 & d4;
+        if (taken != ~std::uint64_t{0} || long_runs != 0 || ((ends >> 63) != 0 && !next_first_taken))
+            break;
+        const __m512i t = tens(here, previous_digit_values);
+        __m512i low;
+        __m512i high;
+        values(d1, t, previous_t, low, high);
+        count += pack(ends, low, high, numbers + count);
+        if ((here.digits >> 63) == 0)
+            taken_to = p + block;  // every number up to here is taken, and none goes on
+        else if (ends != 0)
+            taken_to = p + (64 - std::countl_zero(ends));
+        previous_digit_values = here.digit_values;
+        previous_t = t;
+        previous_digits = here.digits;
+        here = next;
+        p += block;
+    }
+    pos = taken_to;
+    return count;
+}
+
+#endif
