@@ -1,7 +1,7 @@
 # Renders a manual page with every groff warning on; any output fails.
 #   cmake -DGROFF=... -DPAGE=... -P man_check.cmake
 if(NOT GROFF)
-    message(FATAL_ERROR "groff not found: install it (Debian: groff) and configure again")
+    message(FATAL_ERROR "groff not found: install it (Debian: groff-base, which has the groff command and its text devices) and configure again")
 endif()
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")

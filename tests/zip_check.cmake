@@ -1,7 +1,10 @@
 # Makes the Windows zip with CPack and checks what it holds: exactly the two
-# programs, the README and the licence, in one folder, and programs that run
-# there.
-#   cmake -DBUILD_DIR=... -DCPACK=... -DUNPACKED=... -DEMULATOR=... -P zip_check.cmake
+# programs, the README for Windows and the licence, and where MANUAL_TEXT is
+# set the two manual pages as text, in one folder; texts of printable ASCII
+# with CR LF line ends (the README naming VERSION, the manual pages rendered,
+# not their sources); and programs that run there.
+#   cmake -DBUILD_DIR=... -DCPACK=... -DUNPACKED=... -DEMULATOR=... -DVERSION=... -DMANUAL_TEXT=ON|OFF
+#         -P zip_check.cmake
 file(REMOVE_RECURSE ${UNPACKED})
 file(MAKE_DIRECTORY ${UNPACKED})
 execute_process(COMMAND ${CPACK} -G ZIP -B ${UNPACKED}/package WORKING_DIRECTORY ${BUILD_DIR}
@@ -18,10 +21,42 @@ file(GLOB_RECURSE unpacked RELATIVE ${UNPACKED} ${UNPACKED}/*)
 list(FILTER unpacked EXCLUDE REGEX "^package/")
 list(SORT unpacked)
 get_filename_component(folder ${zips} NAME_WLE)
-set(expected ${folder}/LICENSE ${folder}/README.md ${folder}/perfectfilter.exe ${folder}/primefilter.exe)
+set(texts LICENSE.txt README.txt)
+if(MANUAL_TEXT)
+    list(APPEND texts perfectfilter.txt primefilter.txt)
+endif()
+set(expected ${texts} perfectfilter.exe primefilter.exe)
+list(SORT expected)
+list(TRANSFORM expected PREPEND ${folder}/)
 if(NOT status EQUAL 0 OR NOT unpacked STREQUAL expected)
     message(FATAL_ERROR "the zip holds: ${unpacked}\nexpected: ${expected}")
 endif()
+
+# What each text must hold, beyond printable ASCII in CR LF lines.
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+set(README.txt_pattern "numberfilters ${version_pattern}, for 64-bit Windows.*Ctrl-Z.*byte-order mark.*Exit status")
+set(LICENSE.txt_pattern "^MIT License")
+set(primefilter.txt_pattern "^PRIMEFILTER\\(1\\) .*\nNAME\n +primefilter - .*\nEXIT STATUS\n.*numberfilters ${version_pattern}")
+set(perfectfilter.txt_pattern "^PERFECTFILTER\\(1\\) .*\nNAME\n +perfectfilter - .*\nEXIT STATUS\n.*numberfilters ${version_pattern}")
+foreach(text ${texts})
+    # Fails on any byte but 0x20-0x7e, CR and LF (read as hex, two digits a
+    # byte), and on a CR or an LF left once every CR LF pair is taken out.
+    file(READ ${UNPACKED}/${folder}/${text} bytes HEX)
+    string(REGEX MATCHALL "[0-9a-f][0-9a-f]" bytes "${bytes}")
+    list(JOIN bytes "," joined)
+    string(REPLACE "0d,0a" "crlf" joined "${joined}")
+    string(REPLACE "," ";" bytes "${joined}")
+    list(FILTER bytes EXCLUDE REGEX "^([2-6][0-9a-f]|7[0-9a-e]|crlf)$")
+    if(bytes)
+        list(REMOVE_DUPLICATES bytes)
+        message(FATAL_ERROR "${text} in the zip is not ASCII text with CR LF line ends: other bytes ${bytes}")
+    endif()
+    file(READ ${UNPACKED}/${folder}/${text} content)
+    string(REPLACE "\r" "" content "${content}")
+    if(NOT content MATCHES "${${text}_pattern}" OR content MATCHES "\n\\.[A-Z][A-Z] |\\\\f")
+        message(FATAL_ERROR "${text} in the zip does not hold what it should (${${text}_pattern}):\n${content}")
+    endif()
+endforeach()
 
 # The programs run from there (through EMULATOR, a command with its
 # arguments: Wine), with their bytes compared through a file.
