@@ -1,18 +1,28 @@
 // The switches that say which vector paths of the number tests this build
-// compiles, all defined here. None is defined in a portable build
-// (NUMBERFILTERS_PORTABLE), which keeps only the plain integer code.
+// compiles, all defined here. The build setting NUMBERFILTERS_MAX_VECTOR_BITS
+// caps the widths a build may take: 512 (the default) compiles every path,
+// 256 leaves out the AVX-512 ones, 128 the AVX2 ones too, and 0 keeps only
+// the plain integer code. So each width's whole programs can be built,
+// tested and measured on one processor that has them all.
 #pragma once
 
-#if defined(__x86_64__) && !defined(NUMBERFILTERS_PORTABLE)
+#ifndef NUMBERFILTERS_MAX_VECTOR_BITS
+#define NUMBERFILTERS_MAX_VECTOR_BITS 512
+#endif
+
+#if defined(__x86_64__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 256
 // The wheel with AVX2 and FMA vectors: compiled on every x86-64 build, taken
 // only on a processor that has both.
 #define NUMBERFILTERS_HAVE_AVX2 1
+#endif
+
+#if defined(__x86_64__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 512
 // The batched trial division with AVX-512 F vectors, taken only on a
 // processor that has it.
 #define NUMBERFILTERS_HAVE_AVX512 1
 #endif
 
-#if defined(__SSE2__) && !defined(NUMBERFILTERS_PORTABLE)
+#if defined(__SSE2__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 128
 // The small-number checks and counts of the two tests with SSE2 vectors,
 // which every x86-64 processor has.
 #define NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME 1

@@ -8,8 +8,10 @@ std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* 
 {
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
     switch (processor_window_path()) {
+#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
     case window_path::avx512:
         return take_plain_numbers_avx512(pos, end, numbers, capacity);
+#endif
     case window_path::avx2:
         return take_plain_numbers_avx2(pos, end, numbers, capacity);
     default:

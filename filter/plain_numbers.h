@@ -28,8 +28,15 @@ std::size_t take_plain_numbers_portable(const char*& pos, const char* end, std::
 // The same with AVX2 vectors; call only where the processor has AVX2 and
 // BMI1. With the classification and the values of a window for the tests.
 std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
-// The same reader packing each window's values with AVX-512 (F, BW, VL and
-// VBMI2); call only where the processor has those, AVX2 and BMI1.
+window_classes classify_window_avx2(const char* p);
+void window_values_avx2(const char* p, std::uint16_t values[window_size]);
+#endif
+
+#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
+// The same reader with AVX-512: the blocks of short numbers taken at a fixed
+// stride (take_plain_numbers_stride_avx512), then the windows with their
+// values packed (F, BW, VL and VBMI2); call only where the processor has
+// what window_path::avx512 needs.
 std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                       std::size_t capacity);
 // The fixed-stride reader by itself: takes the plain numbers at the start of
@@ -41,8 +48,6 @@ std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::in
 // write up to 32 numbers past those it takes, never past capacity.
 std::size_t take_plain_numbers_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                              std::size_t capacity);
-window_classes classify_window_avx2(const char* p);
-void window_values_avx2(const char* p, std::uint16_t values[window_size]);
 #endif
 
 // The ways take_plain_numbers can go.
@@ -52,6 +57,11 @@ enum class window_path { portable, sse2, avx2, avx512 };
 inline constexpr bool built_with_avx2_windows = true;
 #else
 inline constexpr bool built_with_avx2_windows = false;
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
+inline constexpr bool built_with_avx512_windows = true;
+#else
+inline constexpr bool built_with_avx512_windows = false;
 #endif
 #ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
 inline constexpr bool built_with_sse2_windows = true;
@@ -81,7 +91,7 @@ constexpr window_path window_path_for(window_features has)
     if (built_with_avx2_windows && has.avx2 && has.bmi) {
         const bool avx512 =
             has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2 && has.popcnt;
-        return avx512 ? window_path::avx512 : window_path::avx2;
+        return built_with_avx512_windows && avx512 ? window_path::avx512 : window_path::avx2;
     }
     return built_with_sse2_windows ? window_path::sse2 : window_path::portable;
 }

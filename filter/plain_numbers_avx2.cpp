@@ -112,6 +112,8 @@ AVX2_BMI __attribute__((flatten)) std::size_t take_avx2(const char*& pos, const 
 
 // processor_window_path (plain_numbers.h) checks each of these features
 // before this reader is taken.
+#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
+
 #define AVX512_PACK __attribute__((target("avx2,bmi,avx512f,avx512vl,avx512bw,avx512vbmi2")))
 
 // The values at the last digits of a window's numbers, packed: each half's
@@ -144,14 +146,18 @@ AVX512_PACK __attribute__((flatten)) std::size_t take_avx512(const char*& pos, c
     return take_numbers(pos, end, numbers, capacity, classify, packed_values{}, value);
 }
 
+#endif
+
 }  // namespace
 
+#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
 std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                       std::size_t capacity)
 {
     const std::size_t count = take_plain_numbers_stride_avx512(pos, end, numbers, capacity);
     return count + take_avx512(pos, end, numbers + count, capacity - count);
 }
+#endif
 
 std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity)
 {

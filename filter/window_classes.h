@@ -9,16 +9,28 @@
 
 #include "scan_number.h"
 
-#if defined(__SSE2__) && !defined(NUMBERFILTERS_PORTABLE)
+// The widths a build may take (NUMBERFILTERS_MAX_VECTOR_BITS, as for the
+// number tests: 512 by default, 256, 128 or 0).
+#ifndef NUMBERFILTERS_MAX_VECTOR_BITS
+#define NUMBERFILTERS_MAX_VECTOR_BITS 512
+#endif
+
+#if defined(__SSE2__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 128
 // The windows classified with SSE2 vectors, which every x86-64 processor has.
 #define NUMBERFILTERS_HAVE_SSE2_WINDOWS 1
 #endif
 
-#if defined(__x86_64__) && !defined(NUMBERFILTERS_PORTABLE)
+#if defined(__x86_64__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 256
 // The windows classified with AVX2 vectors: compiled on every x86-64 build,
 // taken only on a processor that has AVX2 (and BMI1, which every such
 // processor has).
 #define NUMBERFILTERS_HAVE_AVX2_WINDOWS 1
+#endif
+
+#if defined(__x86_64__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 512
+// The AVX-512 readers, the fixed stride and the packing of values: taken
+// only on a processor that has every part they use.
+#define NUMBERFILTERS_HAVE_AVX512_WINDOWS 1
 #endif
 
 inline constexpr unsigned window_size = 32;

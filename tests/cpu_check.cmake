@@ -6,9 +6,10 @@
 # with AVX2 but no FMA (the wheel's vectors need both; the batched trial
 # division's need AVX2 only, the window reader's AVX2 and BMI1), and with
 # both. qemu runs no AVX-512, so the AVX-512 paths are tested natively only.
-# A portable build (PORTABLE=ON) takes the portable paths everywhere.
-#   cmake -DQEMU=... -DPRIMEFILTER=... -DPERFECTFILTER=... -DREPORT=... -DPORTABLE=ON|OFF -DWORK=...
-#         -P cpu_check.cmake
+# A build whose widths are capped (MAX_VECTOR_BITS 128: no AVX2 path; 0:
+# only the portable code) takes only the paths its cap allows.
+#   cmake -DQEMU=... -DPRIMEFILTER=... -DPERFECTFILTER=... -DREPORT=... -DMAX_VECTOR_BITS=512|256|128|0
+#         -DWORK=... -P cpu_check.cmake
 file(MAKE_DIRECTORY ${WORK})
 # Numbers that take the wheel through both of its precisions: the largest
 # primes below 2^31, products of two large primes, numbers rich in small
@@ -33,8 +34,10 @@ foreach(entry ${models})
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 model)
     list(GET parts 1 expected)
-    if(PORTABLE)
+    if(MAX_VECTOR_BITS EQUAL 0)
         set(expected "wheel portable batch portable windows portable")
+    elseif(MAX_VECTOR_BITS EQUAL 128)
+        set(expected "wheel portable batch portable windows sse2")
     endif()
     execute_process(COMMAND ${QEMU} -cpu ${model} ${REPORT} OUTPUT_VARIABLE paths ERROR_QUIET RESULT_VARIABLE status)
     string(STRIP "${paths}" paths)

@@ -26,6 +26,8 @@ struct take_form {
 // Whether this processor can take the AVX2 form, and the AVX-512 one.
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
 const bool has_avx2_windows = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
 const bool has_avx512_windows = processor_window_path() == window_path::avx512;
 #endif
 
@@ -34,9 +36,12 @@ const take_form take_forms[] = {
     {"take_plain_numbers_portable", take_plain_numbers_portable},
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
     {"take_plain_numbers_avx2", has_avx2_windows ? take_plain_numbers_avx2 : nullptr},
-    {"take_plain_numbers_avx512", has_avx512_windows ? take_plain_numbers_avx512 : nullptr},
 #else
     {"take_plain_numbers_avx2", nullptr},
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
+    {"take_plain_numbers_avx512", has_avx512_windows ? take_plain_numbers_avx512 : nullptr},
+#else
     {"take_plain_numbers_avx512", nullptr},
 #endif
 };
@@ -334,7 +339,7 @@ TEST(window_path, takes_avx2_only_with_bmi_too_avx512_only_with_all_its_parts_on
 {
     const window_path otherwise = built_with_sse2_windows ? window_path::sse2 : window_path::portable;
     const window_path avx2 = built_with_avx2_windows ? window_path::avx2 : otherwise;
-    const window_path avx512 = built_with_avx2_windows ? window_path::avx512 : otherwise;
+    const window_path avx512 = built_with_avx512_windows ? window_path::avx512 : avx2;
     // Every combination of the eight features: each one missing alone keeps
     // its path from being taken.
     for (int features = 0; features < 256; ++features) {
