@@ -20,8 +20,11 @@ std::size_t count_primes(const std::int32_t* numbers, std::size_t size)
         std::size_t large_count = 0;
         const std::size_t small_count =
             gather_small<small_prime_limit>(numbers + first, count, small, [&](std::uint32_t n) {
-                if (n % 2 != 0)
-                    large[large_count++] = n;  // the even ones are composite
+                // Kept only if odd, as the even ones are composite: written
+                // either way and counted by its parity, with no branch on a
+                // bit that is random in most inputs.
+                large[large_count] = n;
+                large_count += n % 2;
             });
         primes += count_small_primes(small, small_count) + count_without_wheel_divisor(large, large_count);
     }
