@@ -22,8 +22,13 @@ std::uint64_t remove_factor(std::uint32_t& m, std::uint32_t p)
     return power_sum;
 }
 
-// The most that sigma(m) / m can be, times (1 + 2^-30), for m > 1 whose
-// prime factors are all at least d = 30 * turn + 7.
+// A bound on sigma(m) / m as a fraction: sigma(m) / m < product / below.
+struct growth_bound {
+    std::uint64_t product;
+    std::uint64_t below;
+};
+
+// The bound for m > 1 whose prime factors are all at least d = 30 * turn + 7.
 //
 // sigma is multiplicative, and each prime power p^a in m gives sigma(p^a) /
 // p^a = 1 + 1/p + ... + 1/p^a < p / (p - 1); so sigma(m) / m is below the
@@ -35,20 +40,17 @@ std::uint64_t remove_factor(std::uint32_t& m, std::uint32_t p)
 // d whose product is at most m. The bound is the product of c / (c - 1) over
 // that run: for m below 2^31 and d = 7 at most 7 candidates, about 1.69,
 // where the count of prime factors with repeats alone gave (7/6)^11, 5.4.
-// The two products are exact integers (the candidates' product is at most
-// m); their quotient, rounded once, errs by a relative 2^-53, and widening it
-// by 2^-30 keeps it above the true bound.
-double growth_bound(std::uint32_t m, std::uint32_t turn)
+// Both products are kept as exact integers, at most m.
+growth_bound growth_bound_of(std::uint32_t m, std::uint32_t turn)
 {
-    std::uint64_t product = 1;
-    std::uint64_t below = 1;  // the product of c - 1 over the same candidates
+    growth_bound bound{1, 1};
     for (;; ++turn) {
         for (const std::uint32_t offset : wheel_offsets) {
             const std::uint64_t c = 30 * std::uint64_t{turn} + offset;
-            if (product * c > m)
-                return static_cast<double>(product) / static_cast<double>(below) * (1.0 + 0x1p-30);
-            product *= c;
-            below *= c - 1;
+            if (bound.product * c > m)
+                return bound;
+            bound.product *= c;
+            bound.below *= c - 1;
         }
     }
 }
@@ -59,23 +61,25 @@ double growth_bound(std::uint32_t m, std::uint32_t turn)
 //
 // n is reported exactly when sigma(n) = 2n + j * 2^32 for some j >= 0 (the
 // sum below n equals n modulo 2^32). As f and m share no prime, sigma(n) =
-// sigma * sigma(m), and sigma(m) lies between m + 1 (its divisors 1 and m)
-// and m times growth_bound. So n can be reported only if some target T =
-// 2n + j * 2^32 lies between sigma * (m + 1) and sigma * m * growth_bound,
+// sigma * sigma(m), and sigma(m) is at least m + 1 (its divisors 1 and m)
+// and below m * product / below. So n can be reported only if some target
+// T = 2n + j * 2^32 has sigma * (m + 1) <= T < sigma * m * product / below,
 // and sigma divides it. (For j = 0, sigma dividing 2n = 2fm is sigma /
-// gcd(sigma, 2f) dividing m.) The upper bound is a double, within a
-// relative 2^-50 of the exact product for the few roundings here, which
-// the bound's widening covers.
+// gcd(sigma, 2f) dividing m.) The upper bound is compared exactly, as T *
+// below < sigma * m * product in 128 bits: T and sigma * m are below 2^37,
+// below and product at most m < 2^31.
 bool cannot_be_reported(std::uint32_t n, std::uint64_t sigma, std::uint32_t m, std::uint32_t turn)
 {
     const std::uint64_t lowest = sigma * (std::uint64_t{m} + 1);
-    const double highest = static_cast<double>(sigma) * static_cast<double>(m) * growth_bound(m, turn);
+    const growth_bound bound = growth_bound_of(m, turn);
+    using wide = unsigned __int128;
+    const wide highest = wide{sigma * m} * bound.product;
 
     constexpr std::uint64_t wrap = std::uint64_t{1} << 32;
     std::uint64_t target = 2 * std::uint64_t{n};
     if (target < lowest)
         target += (lowest - target + wrap - 1) / wrap * wrap;  // the first 2n + j * 2^32 >= lowest
-    for (; static_cast<double>(target) <= highest; target += wrap)
+    for (; wide{target} * bound.below < highest; target += wrap)
         if (target % sigma == 0)
             return false;
     return true;
