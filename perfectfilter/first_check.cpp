@@ -1,0 +1,22 @@
+// perfectfilter's count of the large numbers of a batch: the choice of the
+// vector first check, and the plain count by is_perfect behind it.
+#include "first_check.h"
+
+#include "is_perfect.h"
+
+std::size_t count_large_perfect_portable(std::uint32_t* numbers, std::size_t count)
+{
+    std::size_t reported = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        reported += is_perfect(static_cast<std::int32_t>(numbers[i]));
+    return reported;
+}
+
+std::size_t count_large_perfect(std::uint32_t* numbers, std::size_t count)
+{
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    if (processor_first_check_path() == first_check_path::avx512)
+        return count_large_perfect_avx512(numbers, count);
+#endif
+    return count_large_perfect_portable(numbers, count);
+}

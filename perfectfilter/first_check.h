@@ -1,0 +1,59 @@
+// perfectfilter's first check of a large number, many numbers at a time:
+// the divisor sum's check of the factoring before any trial division (2, 3
+// and 5 divided out, the bound from the candidates 7 onward), which rules
+// out nearly every number. The numbers it cannot rule out go to is_perfect.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vector_paths.h"
+
+// How many of numbers[0, count) perfectfilter reports; each is at least
+// 1024 (below 2^31, or any value from 2^31 up, which stands for a negative
+// number and is not reported). Rules out what the first check can for many
+// numbers side by side, and asks is_perfect about the rest. numbers is
+// scratch: its contents may be changed.
+std::size_t count_large_perfect(std::uint32_t* numbers, std::size_t count);
+
+// The same, asking is_perfect about every number.
+std::size_t count_large_perfect_portable(std::uint32_t* numbers, std::size_t count);
+
+#ifdef NUMBERFILTERS_HAVE_AVX512
+// The same with the first check in AVX-512 vectors, eight numbers at a time
+// in doubles; call only where the processor has AVX-512 F, VL, DQ and CD.
+std::size_t count_large_perfect_avx512(std::uint32_t* numbers, std::size_t count);
+// The first check by itself, for the tests: bit i set where it cannot rule
+// out numbers[i], for count <= 8 numbers as count_large_perfect takes them.
+unsigned first_check_keeps_avx512(const std::uint32_t* numbers, std::size_t count);
+#endif
+
+// The ways count_large_perfect can go.
+enum class first_check_path { portable, avx512 };
+
+#ifdef NUMBERFILTERS_HAVE_AVX512
+inline constexpr bool built_with_avx512_first_check = true;
+#else
+inline constexpr bool built_with_avx512_first_check = false;
+#endif
+
+// The path for a processor with these features: the vector check needs
+// AVX-512 F, VL, DQ and CD (and AVX2, which each such processor has).
+constexpr first_check_path first_check_path_for(bool has_avx2, bool has_avx512f, bool has_avx512vl,
+                                                bool has_avx512dq, bool has_avx512cd)
+{
+    const bool all = has_avx2 && has_avx512f && has_avx512vl && has_avx512dq && has_avx512cd;
+    return built_with_avx512_first_check && all ? first_check_path::avx512 : first_check_path::portable;
+}
+
+// The path this processor takes.
+inline first_check_path processor_first_check_path()
+{
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    return first_check_path_for(__builtin_cpu_supports("avx2"), __builtin_cpu_supports("avx512f"),
+                                __builtin_cpu_supports("avx512vl"), __builtin_cpu_supports("avx512dq"),
+                                __builtin_cpu_supports("avx512cd"));
+#else
+    return first_check_path::portable;
+#endif
+}

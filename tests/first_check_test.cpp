@@ -1,0 +1,234 @@
+// perfectfilter's count of large numbers, in each of its forms, against
+// is_perfect number by number (which the rest of the suite checks against
+// the plain divisor sum): dense ranges at both ends of the range and around
+// the largest perfect numbers, numbers whose factored part's divisor sum
+// divides a target, numbers of 2, 3 and 5 alone times a prime, values from
+// 2^31 up (negative numbers), and every batch length around the vectors'.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "first_check.h"
+#include "is_perfect.h"
+
+namespace {
+
+struct check_form {
+    const char* name;
+    std::size_t (*count)(std::uint32_t*, std::size_t);
+    bool available;  // on this build and processor
+};
+
+const check_form check_forms[] = {
+    {"count_large_perfect", count_large_perfect, true},
+    {"count_large_perfect_portable", count_large_perfect_portable, true},
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    {"count_large_perfect_avx512", count_large_perfect_avx512,
+     processor_first_check_path() == first_check_path::avx512},
+#else
+    {"count_large_perfect_avx512", nullptr, false},
+#endif
+};
+
+class first_check : public testing::TestWithParam<check_form> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().available)
+            GTEST_SKIP() << "this build or processor has no such form";
+    }
+
+    // Counts `numbers` in batches of `batch` and each number by itself in
+    // a batch of its own where a batch's count is wrong.
+    void expect_like_is_perfect(const std::vector<std::uint32_t>& numbers, std::size_t batch) const
+    {
+        for (std::size_t i = 0; i < numbers.size(); i += batch) {
+            const std::size_t end = i + batch < numbers.size() ? i + batch : numbers.size();
+            std::vector<std::uint32_t> part(numbers.begin() + i, numbers.begin() + end);
+            std::size_t expected = 0;
+            for (const std::uint32_t n : part)
+                expected += is_perfect(static_cast<std::int32_t>(n));
+            if (GetParam().count(part.data(), part.size()) == expected)
+                continue;
+            for (std::size_t k = i; k < end; ++k) {
+                std::uint32_t one = numbers[k];
+                ASSERT_EQ(GetParam().count(&one, 1), is_perfect(static_cast<std::int32_t>(numbers[k]))) << numbers[k];
+            }
+            FAIL() << GetParam().name << ": a batch from " << numbers[i] << " is miscounted";
+        }
+    }
+};
+
+std::vector<std::uint32_t> range(std::uint32_t low, std::uint32_t high)
+{
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t n = low; n < high; ++n)
+        numbers.push_back(n);
+    return numbers;
+}
+
+TEST_P(first_check, counts_like_is_perfect_over_dense_ranges)
+{
+    for (const auto& [low, high] : {std::pair{1024u, 400000u}, {(1u << 31) - 400000, 1u << 31},
+                                    {33550336u - 200000, 33550336u + 200000}})
+        ASSERT_NO_FATAL_FAILURE(expect_like_is_perfect(range(low, high), 4096));
+}
+
+// The perfect numbers by themselves and with their neighbours, and numbers
+// the first check cannot rule out at once: f * q with f of 2, 3 and 5 alone
+// and q a multiple of sigma(f) / gcd(sigma(f), 2f) (so that sigma(f) divides
+// 2n), f times the primes from 7 to 47 (the rest after 2, 3 and 5 below 49),
+// and 2^k times the primes around 2^(k+1).
+TEST_P(first_check, counts_like_is_perfect_where_the_check_cannot_decide)
+{
+    std::vector<std::uint32_t> numbers = {8128, 33550336};
+    for (const std::uint32_t perfect : {8128u, 33550336u})
+        for (std::uint32_t n = perfect - 40; n <= perfect + 40; ++n)
+            numbers.push_back(n);
+    constexpr std::uint64_t top = std::uint64_t{1} << 31;
+    for (std::uint64_t f2 = 1; f2 < top; f2 *= 2)
+        for (std::uint64_t f3 = f2; f3 < top; f3 *= 3)
+            for (std::uint64_t f = f3; f < top; f *= 5) {
+                std::uint64_t sigma = 0;
+                for (std::uint64_t d = 1; d * d <= f; ++d)
+                    if (f % d == 0)
+                        sigma += d + (d * d == f ? 0 : f / d);
+                std::uint64_t a = sigma;
+                std::uint64_t b = 2 * f;
+                while (b != 0) {
+                    a %= b;
+                    std::swap(a, b);
+                }
+                const std::uint64_t r = sigma / a;
+                for (const std::uint64_t q : {r, 7 * r, 11 * r, std::uint64_t{7}, std::uint64_t{11}, std::uint64_t{13},
+                                              std::uint64_t{31}, std::uint64_t{37}, std::uint64_t{41}, std::uint64_t{43},
+                                              std::uint64_t{47}, std::uint64_t{49}, std::uint64_t{53}})
+                    if (f * q >= 1024 && f * q < top)
+                        numbers.push_back(static_cast<std::uint32_t>(f * q));
+            }
+    for (std::uint64_t k = 1; k < 30; ++k)
+        for (std::uint64_t p = (std::uint64_t{2} << k) - 20; p < (std::uint64_t{2} << k) + 20; ++p)
+            if ((p << k) >= 1024 && (p << k) < top)
+                numbers.push_back(static_cast<std::uint32_t>(p << k));
+    ASSERT_NO_FATAL_FAILURE(expect_like_is_perfect(numbers, 4096));
+    ASSERT_NO_FATAL_FAILURE(expect_like_is_perfect(numbers, 1));
+}
+
+// Batches of every length to past two vectors' worth, at every offset of a
+// shuffled pool with perfect numbers and negative ones mixed in: a lane
+// outside the batch must not count, nor be read.
+TEST_P(first_check, counts_batches_of_every_length)
+{
+    std::mt19937 random(8128);
+    std::vector<std::uint32_t> pool;
+    for (int i = 0; i < 400; ++i) {
+        const auto draw = [&](std::uint32_t below) { return static_cast<std::uint32_t>(random() % below); };
+        const std::uint32_t kinds[] = {1024 + draw(100000), draw(0x80000000u) | 0x80000000u, 8128, 33550336,
+                                       1024 + draw(0x7ffffc00u)};
+        pool.push_back(kinds[random() % 5]);
+    }
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t at = 0; at + length <= pool.size(); at += 37) {
+            std::vector<std::uint32_t> buffer(pool.begin() + at, pool.begin() + at + length);
+            std::size_t expected = 0;
+            for (const std::uint32_t n : buffer)
+                expected += is_perfect(static_cast<std::int32_t>(n));
+            buffer.resize(length + 16, 8128);  // reported, if a lane past the end were counted
+            ASSERT_EQ(GetParam().count(buffer.data(), length), expected) << "length " << length << " at " << at;
+        }
+    }
+}
+
+// The first check of divisor_sum.cpp written plainly, with exact integers:
+// whether some target 2n + j * 2^32 with sigma(f) * (m + 1) <= T <
+// sigma(f) * m * product / below is a multiple of sigma(f), for f the part
+// of n made of 2, 3 and 5 and m = n / f; and m < 49, where it does not
+// decide.
+bool first_check_may_report(std::uint32_t n)
+{
+    if (n >= 1u << 31)
+        return false;
+    std::uint64_t m = n;
+    std::uint64_t sigma = 1;
+    for (const std::uint64_t p : {2u, 3u, 5u}) {
+        std::uint64_t power_sum = 1;
+        std::uint64_t power = 1;
+        for (; m % p == 0; m /= p)
+            power_sum += power *= p;
+        sigma *= power_sum;
+    }
+    if (m < 49)
+        return true;
+    unsigned __int128 product = 1;
+    unsigned __int128 below = 1;
+    for (const std::uint64_t c : {7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u}) {
+        if (product * c > m)
+            break;
+        product *= c;
+        below *= c - 1;
+    }
+    for (std::uint64_t target = 2 * std::uint64_t{n}; target * below < sigma * m * product; target += 1ull << 32)
+        if (target >= sigma * (m + 1) && target % sigma == 0)
+            return true;
+    return false;
+}
+
+#ifdef NUMBERFILTERS_HAVE_AVX512
+// The vector check rules out only numbers the exact check rules out, on
+// random numbers of every size, the families the check cannot decide at
+// once, numbers rich in small factors (whose bounds are wide enough for two
+// targets) and the top of the range, eight at a time.
+TEST(first_check_avx512, rules_out_only_what_the_exact_check_does)
+{
+    if (processor_first_check_path() != first_check_path::avx512)
+        GTEST_SKIP() << "this processor has no AVX-512 first check";
+    std::mt19937 random(2);
+    std::vector<std::uint32_t> numbers;
+    for (int i = 0; i < 200000; ++i)
+        numbers.push_back(1024 + static_cast<std::uint32_t>(random() % ((1u << (11 + i % 20)) - 1024 + 1)));
+    for (std::uint32_t n = (1u << 31) - 100000; n < 1u << 31; ++n)
+        numbers.push_back(n);
+    constexpr std::uint64_t top = std::uint64_t{1} << 31;
+    for (std::uint64_t f2 = 1; f2 < top; f2 *= 2)
+        for (std::uint64_t f3 = f2; f3 < top; f3 *= 3)
+            for (std::uint64_t f = f3; f < top; f *= 5)
+                for (std::uint64_t q = 1; q < 200 && f * q < top; ++q)
+                    if (f * q >= 1024)
+                        numbers.push_back(static_cast<std::uint32_t>(f * q));
+    std::size_t kept = 0;
+    std::size_t exact_kept = 0;
+    for (std::size_t i = 0; i + 8 <= numbers.size(); i += 8) {
+        const unsigned keeps = first_check_keeps_avx512(numbers.data() + i, 8);
+        for (std::size_t k = 0; k < 8; ++k) {
+            const bool may_report = first_check_may_report(numbers[i + k]);
+            kept += (keeps >> k) & 1;
+            exact_kept += may_report;
+            if (may_report) {
+                ASSERT_TRUE((keeps >> k) & 1) << numbers[i + k] << " ruled out";
+            }
+        }
+    }
+    // Where the exact check decides, the vector one decides too, but for
+    // the few numbers where two targets may lie within its bounds.
+    EXPECT_LT(kept, exact_kept + numbers.size() / 100);
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(forms, first_check, testing::ValuesIn(check_forms),
+                         [](const testing::TestParamInfo<check_form>& info) { return std::string(info.param.name); });
+
+TEST(first_check_path, takes_avx512_only_with_every_part_it_needs)
+{
+    for (int features = 0; features < 32; ++features) {
+        const bool all = features == 31;
+        EXPECT_EQ(first_check_path_for(features & 1, features & 2, features & 4, features & 8, features & 16),
+                  all && built_with_avx512_first_check ? first_check_path::avx512 : first_check_path::portable)
+            << features;
+    }
+}
+
+}  // namespace
