@@ -1,8 +1,9 @@
 // Prints the vector paths this processor takes, for the emulated-processor
-// check: "wheel WHEEL batch BATCH windows WINDOWS", each portable, sse2,
-// avx2, avx512 or avx2_fma.
+// check: "wheel WHEEL batch BATCH check CHECK windows WINDOWS", each
+// portable, sse2, avx2, avx512 or avx2_fma.
 #include <cstdio>
 
+#include "first_check.h"
 #include "plain_numbers.h"
 #include "wheel_batch.h"
 #include "wheel_divisor.h"
@@ -14,11 +15,12 @@ int main()
     const char* const batch = batches == batch_path::avx512 ? "avx512"
                               : batches == batch_path::avx2 ? "avx2"
                                                             : "portable";
+    const char* const check = processor_first_check_path() == first_check_path::avx512 ? "avx512" : "portable";
     const window_path windows = processor_window_path();
     const char* const window = windows == window_path::avx512 ? "avx512"
                                : windows == window_path::avx2 ? "avx2"
                                : windows == window_path::sse2 ? "sse2"
                                                               : "portable";
-    std::printf("wheel %s batch %s windows %s\n", wheel, batch, window);
+    std::printf("wheel %s batch %s check %s windows %s\n", wheel, batch, check, window);
     return 0;
 }
