@@ -2,7 +2,7 @@
 // them over, against loops of the tests of one number, in ns per number: on
 // arrays shaped like the workloads of bench/run (W1: uniform in [0, 2^31);
 // W2: uniform in [0, 1000); W3: the largest primes below 2^31), 4096 numbers
-// a batch.
+// a batch; and perfectfilter's count of large numbers in each form.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "count_perfect.h"
 #include "count_primes.h"
+#include "first_check.h"
 #include "filter.h"
 #include "is_perfect.h"
 #include "is_prime.h"
@@ -50,7 +51,39 @@ void count(benchmark::State& state, count_function counter, const std::vector<st
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * numbers->size()));
 }
 
+// perfectfilter's count of the large numbers of W1's batch (those from
+// 1024 up, all but a few) in each form, copied into scratch for each call.
+const std::vector<std::uint32_t> w1_large = [] {
+    std::vector<std::uint32_t> large;
+    for (const std::int32_t n : w1)
+        if (n >= 1024)
+            large.push_back(static_cast<std::uint32_t>(n));
+    return large;
+}();
+
+void count_large(benchmark::State& state, std::size_t (*counter)(std::uint32_t*, std::size_t))
+{
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    if (counter == count_large_perfect_avx512 && processor_first_check_path() != first_check_path::avx512) {
+        state.SkipWithError("this processor has no AVX-512 first check");
+        return;
+    }
+#endif
+    std::vector<std::uint32_t> scratch(w1_large.size());
+    for (auto _ : state) {
+        scratch = w1_large;
+        benchmark::DoNotOptimize(counter(scratch.data(), scratch.size()));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * w1_large.size()));
+}
+
 }  // namespace
+
+BENCHMARK_CAPTURE(count_large, count_large_perfect/W1, count_large_perfect);
+#ifdef NUMBERFILTERS_HAVE_AVX512
+BENCHMARK_CAPTURE(count_large, count_large_perfect_avx512/W1, count_large_perfect_avx512);
+#endif
+BENCHMARK_CAPTURE(count_large, count_large_perfect_portable/W1, count_large_perfect_portable);
 
 BENCHMARK_CAPTURE(count, count_primes/W1, count_primes, &w1);
 BENCHMARK_CAPTURE(count, is_prime_each/W1, count_each<is_prime>, &w1);

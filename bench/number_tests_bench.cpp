@@ -42,6 +42,12 @@ using small_count = std::size_t (*)(const std::uint16_t*, std::size_t);
 // Runs `count` over a batch of 16-bit numbers per iteration; counts numbers.
 void count_batch(benchmark::State& state, small_count count, const std::array<std::uint16_t, batch>& numbers)
 {
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    if ((count == count_small_primes_avx2 || count == count_small_perfect_avx2) && !__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("this processor has no AVX2");
+        return;
+    }
+#endif
     for (auto _ : state) {
         benchmark::DoNotOptimize(numbers.data());
         benchmark::DoNotOptimize(count(numbers.data(), numbers.size()));
@@ -82,12 +88,24 @@ constexpr std::int32_t perfect_worst = 2145398272;
 
 BENCHMARK_CAPTURE(over_batch, is_prime/small_below_1000, is_prime, small);
 BENCHMARK_CAPTURE(count_batch, count_small_primes/small_below_1000, count_small_primes, small16);
+#ifdef NUMBERFILTERS_HAVE_AVX2
+BENCHMARK_CAPTURE(count_batch, count_small_primes_avx2/small_below_1000, count_small_primes_avx2, small16);
+#endif
+#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
+BENCHMARK_CAPTURE(count_batch, count_small_primes_sse2/small_below_1000, count_small_primes_sse2, small16);
+#endif
 BENCHMARK_CAPTURE(count_batch, count_small_primes_portable/small_below_1000, count_small_primes_portable, small16);
 BENCHMARK_CAPTURE(over_batch, is_prime/random_31_bit, is_prime, random31);
 BENCHMARK_CAPTURE(one_number, is_prime/2147483647_worst, is_prime, largest)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(over_batch, is_perfect/small_below_1000, is_perfect, small);
 BENCHMARK_CAPTURE(count_batch, count_small_perfect/small_below_1000, count_small_perfect, small16);
+#ifdef NUMBERFILTERS_HAVE_AVX2
+BENCHMARK_CAPTURE(count_batch, count_small_perfect_avx2/small_below_1000, count_small_perfect_avx2, small16);
+#endif
+#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
+BENCHMARK_CAPTURE(count_batch, count_small_perfect_sse2/small_below_1000, count_small_perfect_sse2, small16);
+#endif
 BENCHMARK_CAPTURE(count_batch, count_small_perfect_portable/small_below_1000, count_small_perfect_portable,
                   small16);
 BENCHMARK_CAPTURE(over_batch, is_perfect/random_31_bit, is_perfect, random31);

@@ -1,10 +1,14 @@
 // Micro-benchmarks of reading numbers out of text in memory, in ns per
-// number: the block run's window reader and the number reader one number at
-// a time, side by side, on W1-, W2- and W2-with-CR-LF-shaped text.
+// number: the block run's reader in each of its forms (the one this
+// processor takes, then AVX-512 with its fixed stride, AVX2 and portable,
+// where the build and processor have them) and the number reader one number
+// at a time, side by side, on W1-, W2- and W2-with-CR-LF-shaped text.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "plain_numbers.h"
 #include "scan_number.h"
@@ -28,14 +32,16 @@ const std::string w1_text = text_of(std::uint64_t{1} << 31, "\n");
 const std::string w2_text = text_of(1000, "\n");
 const std::string w2_crlf_text = text_of(1000, "\r\n");
 
-void window_reader(benchmark::State& state, const std::string* text)
+using take_function = std::size_t (*)(const char*&, const char*, std::int32_t*, std::size_t);
+
+void window_reader(benchmark::State& state, take_function take, const std::string* text)
 {
     static std::int32_t numbers[4096];
     for (auto _ : state) {
         const char* pos = text->data();
         const char* const end = pos + text->size();
         std::size_t read = 0;
-        while (const std::size_t taken = take_plain_numbers(pos, end, numbers, 4096))
+        while (const std::size_t taken = take(pos, end, numbers, 4096))
             read += taken;
         benchmark::DoNotOptimize(read);
         benchmark::DoNotOptimize(numbers);
@@ -59,10 +65,37 @@ void number_reader(benchmark::State& state, const std::string* text)
     state.SetItemsProcessed(state.iterations() * numbers_per_text);
 }
 
-}  // namespace
+// Each form on each text, the form this processor takes first.
+void register_forms()
+{
+    struct form {
+        const char* name;
+        take_function take;
+        bool available;
+    };
+    const form forms[] = {
+        {"take_plain_numbers", take_plain_numbers, true},
+#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
+        {"take_plain_numbers_avx512", take_plain_numbers_avx512, processor_window_path() == window_path::avx512},
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+        {"take_plain_numbers_avx2", take_plain_numbers_avx2,
+         __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")},
+#endif
+        {"take_plain_numbers_portable", take_plain_numbers_portable, true},
+    };
+    const std::pair<const char*, const std::string*> texts[] = {{"W1", &w1_text}, {"W2", &w2_text}, {"W2_crlf", &w2_crlf_text}};
+    for (const auto& [text_name, text] : texts) {
+        for (const form& f : forms)
+            if (f.available)
+                benchmark::RegisterBenchmark((std::string(f.name) + "/" + text_name).c_str(), window_reader, f.take, text)
+                    ->Unit(benchmark::kMillisecond);
+        if (std::string_view(text_name) != "W2_crlf")
+            benchmark::RegisterBenchmark((std::string("number_reader/") + text_name).c_str(), number_reader, text)
+                ->Unit(benchmark::kMillisecond);
+    }
+}
 
-BENCHMARK_CAPTURE(window_reader, W1, &w1_text)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(number_reader, W1, &w1_text)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(window_reader, W2, &w2_text)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(number_reader, W2, &w2_text)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(window_reader, W2_crlf, &w2_crlf_text)->Unit(benchmark::kMillisecond);
+const int registered = (register_forms(), 0);
+
+}  // namespace

@@ -46,9 +46,27 @@ const std::vector<std::uint32_t> random31 = random_survivors();
 
 using counter = std::size_t (*)(std::uint32_t*, std::size_t);
 
+// Whether this processor has the instructions of `count`.
+bool runs_here([[maybe_unused]] counter count)
+{
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    if (count == count_without_wheel_divisor_avx512)
+        return processor_batch_path() == batch_path::avx512;
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    if (count == count_without_wheel_divisor_avx2)
+        return processor_batch_path() != batch_path::portable;
+#endif
+    return true;
+}
+
 // The first state.range(0) numbers, copied into scratch for each call.
 void batched(benchmark::State& state, counter count, const std::vector<std::uint32_t>& numbers)
 {
+    if (!runs_here(count)) {
+        state.SkipWithError("this processor has no such path");
+        return;
+    }
     const auto size = static_cast<std::size_t>(state.range(0));
     std::uint32_t scratch[batch];
     for (auto _ : state) {
