@@ -28,3 +28,15 @@
 #define NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME 1
 #define NUMBERFILTERS_HAVE_SSE2_SMALL_SUM 1
 #endif
+
+// The same switches as constants, for the choices of path to test against.
+#ifdef NUMBERFILTERS_HAVE_AVX2
+inline constexpr bool built_with_avx2 = true;
+#else
+inline constexpr bool built_with_avx2 = false;
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512
+inline constexpr bool built_with_avx512 = true;
+#else
+inline constexpr bool built_with_avx512 = false;
+#endif

@@ -33,25 +33,14 @@ std::size_t count_without_wheel_divisor_avx512(std::uint32_t* numbers, std::size
 // The ways count_without_wheel_divisor can go.
 enum class batch_path { portable, avx2, avx512 };
 
-#ifdef NUMBERFILTERS_HAVE_AVX2
-inline constexpr bool built_with_avx2_batch = true;
-#else
-inline constexpr bool built_with_avx2_batch = false;
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX512
-inline constexpr bool built_with_avx512_batch = true;
-#else
-inline constexpr bool built_with_avx512_batch = false;
-#endif
-
 // The path for a processor with these features: the widest this build has
 // whose instructions the processor has all of (AVX-512 F, and AVX2 for the
 // inverses, at 512 bits; AVX2 at 256).
 constexpr batch_path batch_path_for(bool has_avx2, bool has_avx512f)
 {
-    if (built_with_avx512_batch && has_avx2 && has_avx512f)
+    if (built_with_avx512 && has_avx2 && has_avx512f)
         return batch_path::avx512;
-    if (built_with_avx2_batch && has_avx2)
+    if (built_with_avx2 && has_avx2)
         return batch_path::avx2;
     return batch_path::portable;
 }

@@ -37,12 +37,6 @@ std::uint32_t wheel_divisor_avx2(std::uint32_t n, std::uint32_t first, std::uint
 // The ways wheel_divisor can go.
 enum class wheel_path { portable, avx2_fma };
 
-#ifdef NUMBERFILTERS_HAVE_AVX2
-inline constexpr bool built_with_avx2 = true;
-#else
-inline constexpr bool built_with_avx2 = false;
-#endif
-
 // The path for a processor with these features: the vectors need both AVX2
 // and FMA, and a build without them always goes the portable way.
 constexpr wheel_path wheel_path_for(bool has_avx2, bool has_fma)

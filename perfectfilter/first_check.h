@@ -31,19 +31,13 @@ unsigned first_check_keeps_avx512(const std::uint32_t* numbers, std::size_t coun
 // The ways count_large_perfect can go.
 enum class first_check_path { portable, avx512 };
 
-#ifdef NUMBERFILTERS_HAVE_AVX512
-inline constexpr bool built_with_avx512_first_check = true;
-#else
-inline constexpr bool built_with_avx512_first_check = false;
-#endif
-
 // The path for a processor with these features: the vector check needs
 // AVX-512 F, VL, DQ and CD (and AVX2, which each such processor has).
 constexpr first_check_path first_check_path_for(bool has_avx2, bool has_avx512f, bool has_avx512vl,
                                                 bool has_avx512dq, bool has_avx512cd)
 {
     const bool all = has_avx2 && has_avx512f && has_avx512vl && has_avx512dq && has_avx512cd;
-    return built_with_avx512_first_check && all ? first_check_path::avx512 : first_check_path::portable;
+    return built_with_avx512 && all ? first_check_path::avx512 : first_check_path::portable;
 }
 
 // The path this processor takes.

@@ -226,7 +226,7 @@ TEST(first_check_path, takes_avx512_only_with_every_part_it_needs)
     for (int features = 0; features < 32; ++features) {
         const bool all = features == 31;
         EXPECT_EQ(first_check_path_for(features & 1, features & 2, features & 4, features & 8, features & 16),
-                  all && built_with_avx512_first_check ? first_check_path::avx512 : first_check_path::portable)
+                  all && built_with_avx512 ? first_check_path::avx512 : first_check_path::portable)
             << features;
     }
 }
