@@ -143,6 +143,7 @@ TEST_P(first_check, counts_batches_of_every_length)
     }
 }
 
+#ifdef NUMBERFILTERS_HAVE_AVX512
 // The first check of divisor_sum.cpp written plainly, with exact integers:
 // whether some target 2n + j * 2^32 with sigma(f) * (m + 1) <= T <
 // sigma(f) * m * product / below is a multiple of sigma(f), for f the part
@@ -177,7 +178,6 @@ bool first_check_may_report(std::uint32_t n)
     return false;
 }
 
-#ifdef NUMBERFILTERS_HAVE_AVX512
 // The vector check rules out only numbers the exact check rules out, on
 // random numbers of every size, the families the check cannot decide at
 // once, numbers rich in small factors (whose bounds are wide enough for two
