@@ -19,7 +19,9 @@
 // GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
 // undefined vector, which its uninitialised-value warning mistakes for a
 // read of an uninitialised variable.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace {
 
