@@ -1,0 +1,40 @@
+// Splitting a batch by size for the counts: the small numbers gathered as
+// 16-bit numbers for a count side by side in vector lanes, the large ones
+// gathered for the tests that take them many at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vector_paths.h"
+
+// How many numbers went each way.
+struct split_sizes {
+    std::size_t small;
+    std::size_t large;
+};
+
+// The forms may write this many numbers past the ones they gather, in each
+// array.
+inline constexpr std::size_t split_slack = 16;
+
+// Gathers the numbers of numbers[0, size) below `limit` (at most 2^16) into
+// `small`, in order, as 16-bit numbers, and the others into `large`, in
+// order, only the odd ones if `odd_only`. Each array has room for size +
+// split_slack numbers. Uses the vector form where the processor has it
+// (the batched division's path, processor_batch_path()).
+split_sizes split_by_size(const std::int32_t* numbers, std::size_t size, std::uint32_t limit, bool odd_only,
+                          std::uint16_t* small, std::uint32_t* large);
+
+// The same in plain integers: eight small numbers in a row, the common case
+// of short numbers, go over together; the others go one by one, written to
+// both arrays and counted in the one they belong to, with no branch each.
+split_sizes split_by_size_portable(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
+                                   bool odd_only, std::uint16_t* small, std::uint32_t* large);
+
+#ifdef NUMBERFILTERS_HAVE_AVX512
+// The same with AVX-512 F, sixteen numbers at a time, each array's share
+// packed by its mask; call only where the processor has AVX-512 F.
+split_sizes split_by_size_avx512(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
+                                 bool odd_only, std::uint16_t* small, std::uint32_t* large);
+#endif

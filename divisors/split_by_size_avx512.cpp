@@ -1,0 +1,46 @@
+// Splitting a batch by size with AVX-512 F: sixteen numbers at a time, the
+// small ones and the large ones each packed to the front of a vector by
+// their mask and stored whole, so that a batch is split with no branch on
+// any number.
+#include "split_by_size.h"
+
+#ifdef NUMBERFILTERS_HAVE_AVX512
+
+#include <immintrin.h>
+
+#include <bit>
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
+// undefined vector, which its uninitialised-value warning mistakes for a
+// read of an uninitialised variable.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#define AVX512_SPLIT __attribute__((target("avx2,avx512f")))
+
+// Each store writes sixteen numbers whatever the count, so up to
+// split_slack past the ones gathered.
+AVX512_SPLIT split_sizes split_by_size_avx512(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
+                                              bool odd_only, std::uint16_t* small, std::uint32_t* large)
+{
+    static_assert(split_slack >= 16, "a store writes sixteen numbers");
+    const __m512i limits = _mm512_set1_epi32(static_cast<int>(limit));
+    const __m512i keep = _mm512_set1_epi32(odd_only ? 1 : -1);
+    split_sizes counts{0, 0};
+    for (std::size_t i = 0; i < size; i += 16) {
+        const std::size_t here = size - i < 16 ? size - i : 16;
+        const auto in_use = static_cast<__mmask16>((1u << here) - 1);
+        const __m512i n = _mm512_maskz_loadu_epi32(in_use, numbers + i);
+        const __mmask16 is_small = _mm512_mask_cmplt_epu32_mask(in_use, n, limits);
+        const __mmask16 is_large = _mm512_mask_test_epi32_mask(static_cast<__mmask16>(in_use & ~is_small), n, keep);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(small + counts.small),
+                            _mm512_cvtepi32_epi16(_mm512_maskz_compress_epi32(is_small, n)));
+        _mm512_storeu_si512(large + counts.large, _mm512_maskz_compress_epi32(is_large, n));
+        counts.small += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(is_small)));
+        counts.large += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(is_large)));
+    }
+    return counts;
+}
+
+#endif
