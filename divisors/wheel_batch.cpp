@@ -1,8 +1,9 @@
 // Batched trial division over the wheel: the method shared by the portable
 // and the vector steps, and the choice between them. The numbers of a batch
 // go through the wheel's turns together, a chunk of turns at a time; each
-// candidate's divisibility test is made once per chunk for the whole batch
-// and thrown away after it. Between chunks the numbers that are settled
+// candidate's inverse is made once per chunk for the whole batch, the
+// chunk's candidates split into runs of one octave for the octave test
+// (wheel_batch_kernel.h), and both thrown away after it. Between chunks the numbers that are settled
 // leave the batch: those a candidate divided, and those whose square root
 // the chunks have passed.
 #include "wheel_batch.h"
@@ -19,7 +20,7 @@ namespace {
 // `first` takes min(first, longest_chunk) turns: 1, 2, 4, ..., 64, 64, ...,
 // each at most twice the one before. Short chunks first, as most composite
 // numbers that are left leave the batch at small candidates; then
-// long ones, so that the tests of a chunk pay for the pass over the batch and
+// long ones, so that the inverses of a chunk pay for the pass over the batch and
 // the compaction after it. (Finishing the last few numbers of a batch with the
 // divider wheel instead, wheel_divisor, was measured: it halves the time of
 // batches of 64 numbers and changes nothing measurable from 512 numbers up,
