@@ -14,9 +14,17 @@ std::size_t count_large_perfect_portable(std::uint32_t* numbers, std::size_t cou
 
 std::size_t count_large_perfect(std::uint32_t* numbers, std::size_t count)
 {
+    switch (processor_first_check_path()) {
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    if (processor_first_check_path() == first_check_path::avx512)
+    case first_check_path::avx512:
         return count_large_perfect_avx512(numbers, count);
 #endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    case first_check_path::avx2:
+        return count_large_perfect_avx2(numbers, count);
+#endif
+    default:
+        break;
+    }
     return count_large_perfect_portable(numbers, count);
 }

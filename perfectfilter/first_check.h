@@ -19,6 +19,15 @@ std::size_t count_large_perfect(std::uint32_t* numbers, std::size_t count);
 // The same, asking is_perfect about every number.
 std::size_t count_large_perfect_portable(std::uint32_t* numbers, std::size_t count);
 
+#ifdef NUMBERFILTERS_HAVE_AVX2
+// The same with the first check in AVX2 vectors, four numbers at a time in
+// doubles; call only where the processor has AVX2.
+std::size_t count_large_perfect_avx2(std::uint32_t* numbers, std::size_t count);
+// The first check by itself, for the tests: bit i set where it cannot rule
+// out numbers[i], for count <= 4 numbers as count_large_perfect takes them.
+unsigned first_check_keeps_avx2(const std::uint32_t* numbers, std::size_t count);
+#endif
+
 #ifdef NUMBERFILTERS_HAVE_AVX512
 // The same with the first check in AVX-512 vectors, eight numbers at a time
 // in doubles; call only where the processor has AVX-512 F, VL, DQ and CD.
@@ -29,21 +38,23 @@ unsigned first_check_keeps_avx512(const std::uint32_t* numbers, std::size_t coun
 #endif
 
 // The ways count_large_perfect can go.
-enum class first_check_path { portable, avx512 };
+enum class first_check_path { portable, avx2, avx512 };
 
-// The path for a processor with these features: the vector check needs
-// AVX-512 F, VL, DQ and CD (and AVX2, which each such processor has).
+// The path for a processor with these features: the widest this build has
+// whose instructions the processor has all of: AVX-512 F, VL, DQ and CD with
+// AVX2 at 512 bits, AVX2 at 256.
 constexpr first_check_path first_check_path_for(bool has_avx2, bool has_avx512f, bool has_avx512vl,
                                                 bool has_avx512dq, bool has_avx512cd)
 {
-    const bool all = has_avx2 && has_avx512f && has_avx512vl && has_avx512dq && has_avx512cd;
-    return built_with_avx512 && all ? first_check_path::avx512 : first_check_path::portable;
+    if (built_with_avx512 && has_avx2 && has_avx512f && has_avx512vl && has_avx512dq && has_avx512cd)
+        return first_check_path::avx512;
+    return built_with_avx2 && has_avx2 ? first_check_path::avx2 : first_check_path::portable;
 }
 
 // The path this processor takes.
 inline first_check_path processor_first_check_path()
 {
-#ifdef NUMBERFILTERS_HAVE_AVX512
+#ifdef NUMBERFILTERS_HAVE_AVX2
     return first_check_path_for(__builtin_cpu_supports("avx2"), __builtin_cpu_supports("avx512f"),
                                 __builtin_cpu_supports("avx512vl"), __builtin_cpu_supports("avx512dq"),
                                 __builtin_cpu_supports("avx512cd"));

@@ -28,8 +28,8 @@ set(models
     "Nehalem|wheel portable batch portable check portable windows sse2"
     "SandyBridge|wheel portable batch portable check portable windows sse2"
     "Haswell,-avx2|wheel portable batch portable check portable windows sse2"
-    "Haswell,-fma|wheel portable batch avx2 check portable windows avx2"
-    "Haswell|wheel avx2_fma batch avx2 check portable windows avx2")
+    "Haswell,-fma|wheel portable batch avx2 check avx2 windows avx2"
+    "Haswell|wheel avx2_fma batch avx2 check avx2 windows avx2")
 foreach(entry ${models})
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 model)

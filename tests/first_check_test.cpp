@@ -26,6 +26,11 @@ struct check_form {
 const check_form check_forms[] = {
     {"count_large_perfect", count_large_perfect, true},
     {"count_large_perfect_portable", count_large_perfect_portable, true},
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    {"count_large_perfect_avx2", count_large_perfect_avx2, processor_first_check_path() != first_check_path::portable},
+#else
+    {"count_large_perfect_avx2", nullptr, false},
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
     {"count_large_perfect_avx512", count_large_perfect_avx512,
      processor_first_check_path() == first_check_path::avx512},
@@ -143,7 +148,7 @@ TEST_P(first_check, counts_batches_of_every_length)
     }
 }
 
-#ifdef NUMBERFILTERS_HAVE_AVX512
+#ifdef NUMBERFILTERS_HAVE_AVX2
 // The first check of divisor_sum.cpp written plainly, with exact integers:
 // whether some target 2n + j * 2^32 with sigma(f) * (m + 1) <= T <
 // sigma(f) * m * product / below is a multiple of sigma(f), for f the part
@@ -178,14 +183,28 @@ bool first_check_may_report(std::uint32_t n)
     return false;
 }
 
-// The vector check rules out only numbers the exact check rules out, on
+// The vector forms of the check, with how many numbers each takes at once.
+struct keep_form {
+    const char* name;
+    unsigned (*keeps)(const std::uint32_t*, std::size_t);
+    std::size_t lanes;
+    bool available;
+};
+
+const keep_form keep_forms[] = {
+    {"avx2", first_check_keeps_avx2, 4, processor_first_check_path() != first_check_path::portable},
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    {"avx512", first_check_keeps_avx512, 8, processor_first_check_path() == first_check_path::avx512},
+#endif
+};
+
+// Each vector form rules out only numbers the exact check rules out, on
 // random numbers of every size, the families the check cannot decide at
-// once, numbers rich in small factors (whose bounds are wide enough for two
-// targets) and the top of the range, eight at a time.
-TEST(first_check_avx512, rules_out_only_what_the_exact_check_does)
+// once, numbers rich in small factors (whose bounds are the widest) and the
+// top of the range; and it decides nearly every number the exact check
+// decides.
+TEST(first_check_vectors, rule_out_only_what_the_exact_check_does)
 {
-    if (processor_first_check_path() != first_check_path::avx512)
-        GTEST_SKIP() << "this processor has no AVX-512 first check";
     std::mt19937 random(2);
     std::vector<std::uint32_t> numbers;
     for (int i = 0; i < 200000; ++i)
@@ -199,34 +218,40 @@ TEST(first_check_avx512, rules_out_only_what_the_exact_check_does)
                 for (std::uint64_t q = 1; q < 200 && f * q < top; ++q)
                     if (f * q >= 1024)
                         numbers.push_back(static_cast<std::uint32_t>(f * q));
-    std::size_t kept = 0;
+    std::vector<bool> may_report;
     std::size_t exact_kept = 0;
-    for (std::size_t i = 0; i + 8 <= numbers.size(); i += 8) {
-        const unsigned keeps = first_check_keeps_avx512(numbers.data() + i, 8);
-        for (std::size_t k = 0; k < 8; ++k) {
-            const bool may_report = first_check_may_report(numbers[i + k]);
-            kept += (keeps >> k) & 1;
-            exact_kept += may_report;
-            if (may_report) {
-                ASSERT_TRUE((keeps >> k) & 1) << numbers[i + k] << " ruled out";
+    for (const std::uint32_t n : numbers) {
+        may_report.push_back(first_check_may_report(n));
+        exact_kept += may_report.back();
+    }
+    for (const keep_form& form : keep_forms) {
+        if (!form.available)
+            continue;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i + form.lanes <= numbers.size(); i += form.lanes) {
+            const unsigned keeps = form.keeps(numbers.data() + i, form.lanes);
+            for (std::size_t k = 0; k < form.lanes; ++k) {
+                kept += (keeps >> k) & 1;
+                if (may_report[i + k]) {
+                    ASSERT_TRUE((keeps >> k) & 1) << form.name << ": " << numbers[i + k] << " ruled out";
+                }
             }
         }
+        EXPECT_LT(kept, exact_kept + numbers.size() / 100) << form.name;
     }
-    // Where the exact check decides, the vector one decides too, but for
-    // the few numbers where two targets may lie within its bounds.
-    EXPECT_LT(kept, exact_kept + numbers.size() / 100);
 }
 #endif
 
 INSTANTIATE_TEST_SUITE_P(forms, first_check, testing::ValuesIn(check_forms),
                          [](const testing::TestParamInfo<check_form>& info) { return std::string(info.param.name); });
 
-TEST(first_check_path, takes_avx512_only_with_every_part_it_needs)
+TEST(first_check_path, takes_avx512_only_with_every_part_it_needs_and_avx2_with_avx2)
 {
     for (int features = 0; features < 32; ++features) {
         const bool all = features == 31;
+        const first_check_path avx2 = built_with_avx2 && (features & 1) ? first_check_path::avx2 : first_check_path::portable;
         EXPECT_EQ(first_check_path_for(features & 1, features & 2, features & 4, features & 8, features & 16),
-                  all && built_with_avx512 ? first_check_path::avx512 : first_check_path::portable)
+                  all && built_with_avx512 ? first_check_path::avx512 : avx2)
             << features;
     }
 }

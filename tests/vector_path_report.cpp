@@ -15,7 +15,10 @@ int main()
     const char* const batch = batches == batch_path::avx512 ? "avx512"
                               : batches == batch_path::avx2 ? "avx2"
                                                             : "portable";
-    const char* const check = processor_first_check_path() == first_check_path::avx512 ? "avx512" : "portable";
+    const first_check_path checks = processor_first_check_path();
+    const char* const check = checks == first_check_path::avx512 ? "avx512"
+                              : checks == first_check_path::avx2 ? "avx2"
+                                                                 : "portable";
     const window_path windows = processor_window_path();
     const char* const window = windows == window_path::avx512 ? "avx512"
                                : windows == window_path::avx2 ? "avx2"

@@ -1,0 +1,121 @@
+// perfectfilter's first check with AVX2, four numbers at a time: the
+// primitives of first_check_lanes.h in 32-bit lanes of a 128-bit vector and
+// doubles of a 256-bit one, a set of lanes as all ones in 64-bit lanes.
+// What AVX2 lacks it makes: the lowest set bit's place from the exponent
+// of its value as a float, unsigned comparisons from the unsigned minimum,
+// doubles from signed conversions (every lane that counts is below 2^31).
+#include "first_check.h"
+
+#ifdef NUMBERFILTERS_HAVE_AVX2
+
+#include <immintrin.h>
+
+#include "first_check_lanes.h"
+
+namespace {
+
+#define AVX2_CHECK __attribute__((target("avx2")))
+
+struct avx2_form {
+    static constexpr std::size_t lanes = 4;
+    using ints = __m128i;
+    using reals = __m256d;
+    using mask = __m256i;
+
+    // A set of the 32-bit lanes (all ones in each) as a set of the lanes of
+    // doubles, and back.
+    AVX2_CHECK static mask widen(const __m128i& lanes_32) { return _mm256_cvtepi32_epi64(lanes_32); }
+    AVX2_CHECK static __m128i narrow(const mask& lanes_64)
+    {
+        return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(lanes_64, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    }
+
+    AVX2_CHECK static mask in_use(std::size_t count)
+    {
+        return _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(count)), _mm256_setr_epi64x(0, 1, 2, 3));
+    }
+    AVX2_CHECK static ints load(const std::uint32_t* p, std::size_t count)
+    {
+        return _mm_maskload_epi32(reinterpret_cast<const int*>(p), narrow(in_use(count)));
+    }
+    AVX2_CHECK static ints ones() { return _mm_set1_epi32(1); }
+    AVX2_CHECK static mask below_2_31(const ints& n, const mask& active)
+    {
+        return _mm256_and_si256(widen(_mm_cmpgt_epi32(n, _mm_set1_epi32(-1))), active);
+    }
+    // The lowest set bit is a power of two below 2^31 where n < 2^31 is
+    // not 0, so its float is exact, and the float's exponent field is its
+    // place plus 127.
+    AVX2_CHECK static void split_twos(const ints& n, ints& m, ints& sum)
+    {
+        const __m128i lowest_bit = _mm_and_si128(n, _mm_sub_epi32(_mm_setzero_si128(), n));
+        const __m128i exponent = _mm_srli_epi32(_mm_castps_si128(_mm_cvtepi32_ps(lowest_bit)), 23);
+        m = _mm_srlv_epi32(n, _mm_sub_epi32(exponent, _mm_set1_epi32(127)));
+        sum = _mm_sub_epi32(_mm_add_epi32(lowest_bit, lowest_bit), ones());
+    }
+    AVX2_CHECK static mask divides(const ints& m, std::uint32_t inverse, std::uint32_t limit, const mask& active)
+    {
+        const __m128i product = _mm_mullo_epi32(m, _mm_set1_epi32(static_cast<int>(inverse)));
+        const __m128i at_most = _mm_cmpeq_epi32(_mm_min_epu32(product, _mm_set1_epi32(static_cast<int>(limit))), product);
+        return _mm256_and_si256(widen(at_most), active);
+    }
+    AVX2_CHECK static void step(ints& m, ints& sum, std::uint32_t p, std::uint32_t inverse, const mask& lanes_hit)
+    {
+        const __m128i hit = narrow(lanes_hit);
+        m = _mm_blendv_epi8(m, _mm_mullo_epi32(m, _mm_set1_epi32(static_cast<int>(inverse))), hit);
+        const __m128i next = _mm_add_epi32(_mm_mullo_epi32(sum, _mm_set1_epi32(static_cast<int>(p))), ones());
+        sum = _mm_blendv_epi8(sum, next, hit);
+    }
+    AVX2_CHECK static reals reals_of(const ints& v) { return _mm256_cvtepi32_pd(v); }
+    AVX2_CHECK static bool any(const mask& lanes_in) { return _mm256_testz_si256(lanes_in, lanes_in) == 0; }
+    AVX2_CHECK static unsigned bits(const mask& lanes_in)
+    {
+        return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(lanes_in)));
+    }
+    AVX2_CHECK static mask less(const reals& a, const reals& b)
+    {
+        return _mm256_castpd_si256(_mm256_cmp_pd(a, b, _CMP_LT_OQ));
+    }
+    AVX2_CHECK static mask less_equal(const reals& a, const reals& b)
+    {
+        return _mm256_castpd_si256(_mm256_cmp_pd(a, b, _CMP_LE_OQ));
+    }
+    AVX2_CHECK static mask equal(const reals& a, const reals& b)
+    {
+        return _mm256_castpd_si256(_mm256_cmp_pd(a, b, _CMP_EQ_OQ));
+    }
+    AVX2_CHECK static reals select(const mask& lanes_in, const reals& a, const reals& b)
+    {
+        return _mm256_blendv_pd(b, a, _mm256_castsi256_pd(lanes_in));
+    }
+    AVX2_CHECK static reals ceiling(const reals& x) { return _mm256_round_pd(x, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC); }
+    AVX2_CHECK static reals nearest(const reals& x)
+    {
+        return _mm256_round_pd(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    }
+    AVX2_CHECK static reals broadcast(double x) { return _mm256_set1_pd(x); }
+};
+
+AVX2_CHECK __attribute__((flatten)) std::size_t count_avx2(std::uint32_t* numbers, std::size_t count)
+{
+    return first_check_lanes::count<avx2_form>(numbers, count);
+}
+
+AVX2_CHECK __attribute__((flatten)) unsigned keeps_avx2(const std::uint32_t* numbers, std::size_t count)
+{
+    return first_check_lanes::keeps<avx2_form>(numbers, count);
+}
+
+}  // namespace
+
+std::size_t count_large_perfect_avx2(std::uint32_t* numbers, std::size_t count)
+{
+    return count_avx2(numbers, count);
+}
+
+unsigned first_check_keeps_avx2(const std::uint32_t* numbers, std::size_t count)
+{
+    return keeps_avx2(numbers, count);
+}
+
+#endif
