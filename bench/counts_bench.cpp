@@ -69,6 +69,12 @@ void count_large(benchmark::State& state, std::size_t (*counter)(std::uint32_t*,
         return;
     }
 #endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    if (counter == count_large_perfect_avx2 && processor_first_check_path() == first_check_path::portable) {
+        state.SkipWithError("this processor has no AVX2 first check");
+        return;
+    }
+#endif
     std::vector<std::uint32_t> scratch(w1_large.size());
     for (auto _ : state) {
         scratch = w1_large;
@@ -82,6 +88,9 @@ void count_large(benchmark::State& state, std::size_t (*counter)(std::uint32_t*,
 BENCHMARK_CAPTURE(count_large, count_large_perfect/W1, count_large_perfect);
 #ifdef NUMBERFILTERS_HAVE_AVX512
 BENCHMARK_CAPTURE(count_large, count_large_perfect_avx512/W1, count_large_perfect_avx512);
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
+BENCHMARK_CAPTURE(count_large, count_large_perfect_avx2/W1, count_large_perfect_avx2);
 #endif
 BENCHMARK_CAPTURE(count_large, count_large_perfect_portable/W1, count_large_perfect_portable);
 
