@@ -10,11 +10,11 @@
 
 #include <immintrin.h>
 
+#define AVX2_CHECK __attribute__((target("avx2")))
+#define FIRST_CHECK_TARGET AVX2_CHECK
 #include "first_check_lanes.h"
 
 namespace {
-
-#define AVX2_CHECK __attribute__((target("avx2")))
 
 struct avx2_form {
     static constexpr std::size_t lanes = 4;

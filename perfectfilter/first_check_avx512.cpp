@@ -8,6 +8,8 @@
 
 #include <immintrin.h>
 
+#define AVX512_CHECK __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512cd")))
+#define FIRST_CHECK_TARGET AVX512_CHECK
 #include "first_check_lanes.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -19,8 +21,6 @@
 #endif
 
 namespace {
-
-#define AVX512_CHECK __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512cd")))
 
 struct avx512_form {
     static constexpr std::size_t lanes = 8;

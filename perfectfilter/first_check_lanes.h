@@ -2,7 +2,9 @@
 // algorithm written once over a form's primitives, so that each instruction
 // set's file (first_check_avx512.cpp, first_check_avx2.cpp) gives only its
 // vectors and the few operations it makes differently. Included by those
-// files only; everything here is the including file's own.
+// files only, each defining FIRST_CHECK_TARGET, the target attribute of its
+// instructions, first: every function here is compiled for them and is the
+// including file's own.
 #pragma once
 
 #include <bit>
@@ -33,13 +35,11 @@
 //   F::ceiling(x), F::nearest(x)   rounded up, to the nearest, as doubles
 //   F::broadcast(x)                a double in every lane
 // and F::ints, F::reals support + - * / as their operators where used.
-// Every function here is inlined into a form's own function, compiled for
-// the form's instructions, so no vector is passed between functions built
-// for different ones: GCC's note that such a call would change how vectors
-// are passed does not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+#ifndef FIRST_CHECK_TARGET
+#error "define FIRST_CHECK_TARGET, the form's target attribute, before including first_check_lanes.h"
+#endif
 
+namespace {
 namespace first_check_lanes {
 
 // The bounds of the first check for m < 2^31, made for each count: for k =
@@ -68,7 +68,7 @@ inline bounds make_bounds()
 // the p^a removed from each lane (below 2^31 for p = 3 and 5, as p^a <= m <
 // 2^31).
 template <typename F, std::uint32_t p>
-[[gnu::always_inline]] inline void remove_factor(typename F::ints& m, const typename F::mask& active,
+[[gnu::always_inline]] FIRST_CHECK_TARGET inline void remove_factor(typename F::ints& m, const typename F::mask& active,
                                                  typename F::ints& sum)
 {
     constexpr std::uint32_t inverse = inverse_mod_2_32(p);
@@ -99,10 +99,8 @@ template <typename F, std::uint32_t p>
 //
 // Not ruled out: m < 49 (m is then 1 or a prime, and is_perfect sums n at
 // once), two targets that may lie within the bounds, and one that s divides.
-// (Vectors go by reference here, as GCC passes them by value in registers
-// only between functions compiled for their instructions.)
 template <typename F>
-[[gnu::always_inline]] inline void cannot_rule_out(const typename F::ints& n, const typename F::mask& lanes,
+[[gnu::always_inline]] FIRST_CHECK_TARGET inline void cannot_rule_out(const typename F::ints& n, const typename F::mask& lanes,
                                                    const bounds& b, typename F::mask& open)
 {
     // Numbers from 2^31 up stand for negative ones: never reported.
@@ -144,7 +142,7 @@ template <typename F>
 // front of the array (over numbers already checked) and asked of
 // is_perfect.
 template <typename F>
-[[gnu::always_inline]] inline std::size_t count(std::uint32_t* numbers, std::size_t count)
+[[gnu::always_inline]] FIRST_CHECK_TARGET inline std::size_t count(std::uint32_t* numbers, std::size_t count)
 {
     const bounds b = make_bounds();
     std::size_t left = 0;
@@ -165,7 +163,7 @@ template <typename F>
 // The first check by itself, for the tests: bit i set where it cannot rule
 // out numbers[i], for count <= F::lanes numbers.
 template <typename F>
-[[gnu::always_inline]] inline unsigned keeps(const std::uint32_t* numbers, std::size_t count)
+[[gnu::always_inline]] FIRST_CHECK_TARGET inline unsigned keeps(const std::uint32_t* numbers, std::size_t count)
 {
     typename F::mask open;
     cannot_rule_out<F>(F::load(numbers, count), F::in_use(count), make_bounds(), open);
@@ -173,5 +171,4 @@ template <typename F>
 }
 
 }  // namespace first_check_lanes
-
-#pragma GCC diagnostic pop
+}  // namespace
