@@ -3,9 +3,9 @@
 // go through the wheel's turns together, a chunk of turns at a time; each
 // candidate's inverse is made once per chunk for the whole batch, the
 // chunk's candidates split into runs of one octave for the octave test
-// (wheel_batch_kernel.h), and both thrown away after it. Between chunks the numbers that are settled
-// leave the batch: those a candidate divided, and those whose square root
-// the chunks have passed.
+// (wheel_batch_kernel.h), and both thrown away after it. Between chunks the
+// numbers that are settled leave the batch: those a candidate divided, and
+// those whose square root the chunks have passed.
 #include "wheel_batch.h"
 
 #include <bit>

@@ -42,8 +42,8 @@ struct octave_run {
     std::uint32_t threshold;  // 2^(31 - k) for the run's octave, 2^k < d < 2^(k+1)
 };
 
-// The threshold of candidate d's octave, for odd d >= 3.
-// d has k + 1 bits.
+// The threshold 2^(31-k) of candidate d's octave, for odd d >= 3 of k + 1
+// bits.
 constexpr std::uint32_t octave_threshold(std::uint32_t d)
 {
     return std::uint32_t{1} << (32 - std::bit_width(d));

@@ -74,8 +74,8 @@ AVX512_STRIDE inline __m512i before(__m512i here, __m512i previous)
 // before.
 AVX512_STRIDE inline __m512i tens(const block_classes& here, __m512i previous_digit_values)
 {
-    const __m512i twice = _mm512_add_epi8(before<1>(here.digit_values, previous_digit_values),
-                                          before<1>(here.digit_values, previous_digit_values));
+    const __m512i digit_before = before<1>(here.digit_values, previous_digit_values);
+    const __m512i twice = _mm512_add_epi8(digit_before, digit_before);
     const __m512i four_times = _mm512_add_epi8(twice, twice);
     const __m512i ten_times = _mm512_add_epi8(_mm512_add_epi8(four_times, four_times), twice);
     return _mm512_maskz_add_epi8(here.digits, ten_times, here.digit_values);

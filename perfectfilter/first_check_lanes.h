@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "is_perfect.h"
+#include "first_check.h"
 #include "odd_inverse.h"
 #include "wheel_divisor.h"
 
@@ -140,7 +140,7 @@ template <typename F>
 // How many of numbers[0, count) perfectfilter reports: the first check for
 // F::lanes numbers at a time, the ones it cannot rule out packed to the
 // front of the array (over numbers already checked) and asked of
-// is_perfect.
+// is_perfect by the portable count.
 template <typename F>
 [[gnu::always_inline]] FIRST_CHECK_TARGET inline std::size_t count(std::uint32_t* numbers, std::size_t count)
 {
@@ -154,10 +154,7 @@ template <typename F>
         for (unsigned bits = F::bits(open); bits != 0; bits &= bits - 1)
             numbers[left++] = numbers[i + static_cast<std::size_t>(std::countr_zero(bits))];
     }
-    std::size_t reported = 0;
-    for (std::size_t i = 0; i < left; ++i)
-        reported += is_perfect(static_cast<std::int32_t>(numbers[i]));
-    return reported;
+    return count_large_perfect_portable(numbers, left);
 }
 
 // The first check by itself, for the tests: bit i set where it cannot rule
