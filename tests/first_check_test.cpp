@@ -14,6 +14,7 @@
 
 #include "first_check.h"
 #include "is_perfect.h"
+#include "smooth_numbers.h"
 
 namespace {
 
@@ -95,26 +96,12 @@ TEST_P(first_check, counts_like_is_perfect_where_the_check_cannot_decide)
         for (std::uint32_t n = perfect - 40; n <= perfect + 40; ++n)
             numbers.push_back(n);
     constexpr std::uint64_t top = std::uint64_t{1} << 31;
-    for (std::uint64_t f2 = 1; f2 < top; f2 *= 2)
-        for (std::uint64_t f3 = f2; f3 < top; f3 *= 3)
-            for (std::uint64_t f = f3; f < top; f *= 5) {
-                std::uint64_t sigma = 0;
-                for (std::uint64_t d = 1; d * d <= f; ++d)
-                    if (f % d == 0)
-                        sigma += d + (d * d == f ? 0 : f / d);
-                std::uint64_t a = sigma;
-                std::uint64_t b = 2 * f;
-                while (b != 0) {
-                    a %= b;
-                    std::swap(a, b);
-                }
-                const std::uint64_t r = sigma / a;
-                for (const std::uint64_t q : {r, 7 * r, 11 * r, std::uint64_t{7}, std::uint64_t{11}, std::uint64_t{13},
-                                              std::uint64_t{31}, std::uint64_t{37}, std::uint64_t{41}, std::uint64_t{43},
-                                              std::uint64_t{47}, std::uint64_t{49}, std::uint64_t{53}})
-                    if (f * q >= 1024 && f * q < top)
-                        numbers.push_back(static_cast<std::uint32_t>(f * q));
-            }
+    for (const auto& [f, sigma, r] : smooth_parts_below(top))
+        for (const std::uint64_t q : {r, 7 * r, 11 * r, std::uint64_t{7}, std::uint64_t{11}, std::uint64_t{13},
+                                      std::uint64_t{31}, std::uint64_t{37}, std::uint64_t{41}, std::uint64_t{43},
+                                      std::uint64_t{47}, std::uint64_t{49}, std::uint64_t{53}})
+            if (f * q >= 1024 && f * q < top)
+                numbers.push_back(static_cast<std::uint32_t>(f * q));
     for (std::uint64_t k = 1; k < 30; ++k)
         for (std::uint64_t p = (std::uint64_t{2} << k) - 20; p < (std::uint64_t{2} << k) + 20; ++p)
             if ((p << k) >= 1024 && (p << k) < top)
@@ -212,12 +199,10 @@ TEST(first_check_vectors, rule_out_only_what_the_exact_check_does)
     for (std::uint32_t n = (1u << 31) - 100000; n < 1u << 31; ++n)
         numbers.push_back(n);
     constexpr std::uint64_t top = std::uint64_t{1} << 31;
-    for (std::uint64_t f2 = 1; f2 < top; f2 *= 2)
-        for (std::uint64_t f3 = f2; f3 < top; f3 *= 3)
-            for (std::uint64_t f = f3; f < top; f *= 5)
-                for (std::uint64_t q = 1; q < 200 && f * q < top; ++q)
-                    if (f * q >= 1024)
-                        numbers.push_back(static_cast<std::uint32_t>(f * q));
+    for (const smooth_part& part : smooth_parts_below(top))
+        for (std::uint64_t q = 1; q < 200 && part.f * q < top; ++q)
+            if (part.f * q >= 1024)
+                numbers.push_back(static_cast<std::uint32_t>(part.f * q));
     std::vector<bool> may_report;
     std::size_t exact_kept = 0;
     for (const std::uint32_t n : numbers) {

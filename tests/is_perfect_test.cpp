@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "divisor_sum.h"
 #include "is_perfect.h"
+#include "smooth_numbers.h"
 
 namespace {
 
@@ -148,13 +148,6 @@ bool is_prime_by_division(std::uint64_t p)
     return p >= 2;
 }
 
-std::uint64_t gcd(std::uint64_t a, std::uint64_t b)
-{
-    while (b != 0)
-        a = std::exchange(b, a % b);
-    return a;
-}
-
 // Every number f >= 1024 made of 2, 3 and 5 alone; numbers where the exit
 // by divisibility cannot stop the factoring at its first check, after 2, 3
 // and 5: n = f * q with f made of 2, 3 and 5 and q
@@ -166,19 +159,15 @@ std::vector<std::uint32_t> numbers_at_the_exits()
 {
     constexpr std::uint64_t top = std::uint64_t{1} << 31;
     std::vector<std::uint32_t> numbers;
-    for (std::uint64_t f2 = 1; f2 < top; f2 *= 2)
-        for (std::uint64_t f3 = f2; f3 < top; f3 *= 3)
-            for (std::uint64_t f = f3; f < top; f *= 5) {
-                if (f >= 1024)
-                    numbers.push_back(static_cast<std::uint32_t>(f));
-                const std::uint64_t sigma = exact_divisor_sum_below(static_cast<std::uint32_t>(f)) + f;
-                const std::uint64_t r = sigma / gcd(sigma, 2 * f);
-                if (r % 2 == 0 || r % 3 == 0 || r % 5 == 0)
-                    continue;
-                for (const std::uint64_t t : {1u, 7u, 11u, 49u, 121u, 8191u})
-                    if (r * t > 1 && f * r * t < top)
-                        numbers.push_back(static_cast<std::uint32_t>(f * r * t));
-            }
+    for (const auto& [f, sigma, r] : smooth_parts_below(top)) {
+        if (f >= 1024)
+            numbers.push_back(static_cast<std::uint32_t>(f));
+        if (r % 2 == 0 || r % 3 == 0 || r % 5 == 0)
+            continue;
+        for (const std::uint64_t t : {1u, 7u, 11u, 49u, 121u, 8191u})
+            if (r * t > 1 && f * r * t < top)
+                numbers.push_back(static_cast<std::uint32_t>(f * r * t));
+    }
     for (std::uint64_t k = 1; k < 30; ++k) {
         const std::uint64_t middle = std::uint64_t{2} << k;
         for (std::uint64_t p = middle > 64 ? middle - 64 : 7; p < middle + 64 && (p << k) < top; ++p)
