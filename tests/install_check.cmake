@@ -69,17 +69,7 @@ endif()
 
 # The installed programs run from there. Their output is compared byte for
 # byte, through a file: an output variable would lose the carriage returns.
-file(WRITE ${PREFIX}/input "1 6 7 28 -1\n")
+include(${CMAKE_CURRENT_LIST_DIR}/installed_programs.cmake)
 foreach(tree ${trees})
-    foreach(case "primefilter;Prime\r\n" "perfectfilter;Perfect\r\nPerfect\r\nPerfect\r\n")
-        list(GET case 0 program)
-        list(GET case 1 output)
-        execute_process(COMMAND ${emulator} ${tree}/bin/${program} INPUT_FILE ${PREFIX}/input
-            OUTPUT_FILE ${PREFIX}/output RESULT_VARIABLE status)
-        file(READ ${PREFIX}/output got HEX)
-        string(HEX "${output}" expected_bytes)
-        if(NOT status EQUAL 0 OR NOT got STREQUAL expected_bytes)
-            message(FATAL_ERROR "${tree}/bin/${program}: status ${status}, output bytes ${got}")
-        endif()
-    endforeach()
+    check_installed_programs(${tree}/bin "${emulator}" ${PREFIX})
 endforeach()
