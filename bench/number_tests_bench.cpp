@@ -91,8 +91,8 @@ BENCHMARK_CAPTURE(count_batch, count_small_primes/small_below_1000, count_small_
 #ifdef NUMBERFILTERS_HAVE_AVX2
 BENCHMARK_CAPTURE(count_batch, count_small_primes_avx2/small_below_1000, count_small_primes_avx2, small16);
 #endif
-#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
-BENCHMARK_CAPTURE(count_batch, count_small_primes_sse2/small_below_1000, count_small_primes_sse2, small16);
+#ifdef NUMBERFILTERS_HAVE_128
+BENCHMARK_CAPTURE(count_batch, count_small_primes_128/small_below_1000, count_small_primes_128, small16);
 #endif
 BENCHMARK_CAPTURE(count_batch, count_small_primes_portable/small_below_1000, count_small_primes_portable, small16);
 BENCHMARK_CAPTURE(over_batch, is_prime/random_31_bit, is_prime, random31);
@@ -103,8 +103,8 @@ BENCHMARK_CAPTURE(count_batch, count_small_perfect/small_below_1000, count_small
 #ifdef NUMBERFILTERS_HAVE_AVX2
 BENCHMARK_CAPTURE(count_batch, count_small_perfect_avx2/small_below_1000, count_small_perfect_avx2, small16);
 #endif
-#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
-BENCHMARK_CAPTURE(count_batch, count_small_perfect_sse2/small_below_1000, count_small_perfect_sse2, small16);
+#ifdef NUMBERFILTERS_HAVE_128
+BENCHMARK_CAPTURE(count_batch, count_small_perfect_128/small_below_1000, count_small_perfect_128, small16);
 #endif
 BENCHMARK_CAPTURE(count_batch, count_small_perfect_portable/small_below_1000, count_small_perfect_portable,
                   small16);

@@ -22,6 +22,12 @@
 #define NUMBERFILTERS_HAVE_AVX512 1
 #endif
 
+#if (defined(__x86_64__) || defined(__aarch64__)) && NUMBERFILTERS_MAX_VECTOR_BITS >= 128
+// The forms written once for 128-bit vectors (lanes_128.h), compiled for
+// SSE on x86-64 and for Advanced SIMD on aarch64.
+#define NUMBERFILTERS_HAVE_128 1
+#endif
+
 #if defined(__SSE2__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 128
 // The small-number checks and counts of the two tests with SSE2 vectors,
 // which every x86-64 processor has.
@@ -30,6 +36,11 @@
 #endif
 
 // The same switches as constants, for the choices of path to test against.
+#ifdef NUMBERFILTERS_HAVE_128
+inline constexpr bool built_with_128 = true;
+#else
+inline constexpr bool built_with_128 = false;
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
 inline constexpr bool built_with_avx2 = true;
 #else

@@ -128,6 +128,13 @@ std::size_t count_without_wheel_divisor_portable(std::uint32_t* numbers, std::si
     return count_with({make_wheel_inverses_portable, strike_divisible_portable}, numbers, count);
 }
 
+#ifdef NUMBERFILTERS_HAVE_128
+std::size_t count_without_wheel_divisor_128(std::uint32_t* numbers, std::size_t count)
+{
+    return count_with({make_wheel_inverses_128, strike_divisible_128}, numbers, count);
+}
+#endif
+
 #ifdef NUMBERFILTERS_HAVE_AVX2
 std::size_t count_without_wheel_divisor_avx2(std::uint32_t* numbers, std::size_t count)
 {
@@ -153,6 +160,10 @@ std::size_t count_without_wheel_divisor(std::uint32_t* numbers, std::size_t coun
 #ifdef NUMBERFILTERS_HAVE_AVX2
     case batch_path::avx2:
         return count_without_wheel_divisor_avx2(numbers, count);
+#endif
+#ifdef NUMBERFILTERS_HAVE_128
+    case batch_path::lanes_128:
+        return count_without_wheel_divisor_128(numbers, count);
 #endif
     default:
         return count_without_wheel_divisor_portable(numbers, count);

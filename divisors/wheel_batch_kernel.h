@@ -60,6 +60,11 @@ using inverses_maker = void (*)(std::uint32_t first, std::uint32_t end, std::uin
 
 void make_wheel_inverses_portable(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses);
 
+#ifdef NUMBERFILTERS_HAVE_128
+// Needs SSE4.1 on x86-64.
+void make_wheel_inverses_128(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses);
+#endif
+
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // Needs AVX2.
 void make_wheel_inverses_avx2(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses);
@@ -75,6 +80,12 @@ using strike_kernel = void (*)(std::uint32_t* numbers, std::size_t count, const 
 
 void strike_divisible_portable(std::uint32_t* numbers, std::size_t count, const std::uint32_t* inverses,
                                const octave_run* runs, std::size_t run_count);
+
+#ifdef NUMBERFILTERS_HAVE_128
+// Needs SSE4.1 on x86-64.
+void strike_divisible_128(std::uint32_t* numbers, std::size_t count, const std::uint32_t* inverses,
+                          const octave_run* runs, std::size_t run_count);
+#endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // Needs AVX2.

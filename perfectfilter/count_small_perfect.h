@@ -14,9 +14,9 @@
 // small_divisor_sum_limit (1024). 0 is not reported.
 std::size_t count_small_perfect_portable(const std::uint16_t* numbers, std::size_t count);
 
-#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
-// The same with SSE2 vectors, eight numbers at a time.
-std::size_t count_small_perfect_sse2(const std::uint16_t* numbers, std::size_t count);
+#ifdef NUMBERFILTERS_HAVE_128
+// The same with 128-bit vectors, eight numbers at a time.
+std::size_t count_small_perfect_128(const std::uint16_t* numbers, std::size_t count);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
@@ -33,8 +33,8 @@ inline std::size_t count_small_perfect(const std::uint16_t* numbers, std::size_t
     if (processor_wheel_path() == wheel_path::avx2_fma)
         return count_small_perfect_avx2(numbers, count);
 #endif
-#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
-    return count_small_perfect_sse2(numbers, count);
+#ifdef NUMBERFILTERS_HAVE_128
+    return count_small_perfect_128(numbers, count);
 #else
     return count_small_perfect_portable(numbers, count);
 #endif

@@ -12,9 +12,9 @@
 // (37 * 37). 0 and 1 are not prime.
 std::size_t count_small_primes_portable(const std::uint16_t* numbers, std::size_t count);
 
-#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
-// The same with SSE2 vectors, eight numbers at a time.
-std::size_t count_small_primes_sse2(const std::uint16_t* numbers, std::size_t count);
+#ifdef NUMBERFILTERS_HAVE_128
+// The same with 128-bit vectors, eight numbers at a time.
+std::size_t count_small_primes_128(const std::uint16_t* numbers, std::size_t count);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
@@ -31,8 +31,8 @@ inline std::size_t count_small_primes(const std::uint16_t* numbers, std::size_t 
     if (processor_wheel_path() == wheel_path::avx2_fma)
         return count_small_primes_avx2(numbers, count);
 #endif
-#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
-    return count_small_primes_sse2(numbers, count);
+#ifdef NUMBERFILTERS_HAVE_128
+    return count_small_primes_128(numbers, count);
 #else
     return count_small_primes_portable(numbers, count);
 #endif

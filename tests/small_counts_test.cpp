@@ -49,20 +49,20 @@ void PrintTo(const count_case& form, std::ostream* out)
     *out << form.name;
 }
 
-#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
-constexpr count_function primes_sse2 = count_small_primes_sse2;
+#ifdef NUMBERFILTERS_HAVE_128
+constexpr count_function primes_128 = count_small_primes_128;
 #else
-constexpr count_function primes_sse2 = nullptr;
+constexpr count_function primes_128 = nullptr;
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
 const count_function primes_avx2 = processor_wheel_path() == wheel_path::avx2_fma ? count_small_primes_avx2 : nullptr;
 #else
 constexpr count_function primes_avx2 = nullptr;
 #endif
-#ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
-constexpr count_function perfect_sse2 = count_small_perfect_sse2;
+#ifdef NUMBERFILTERS_HAVE_128
+constexpr count_function perfect_128 = count_small_perfect_128;
 #else
-constexpr count_function perfect_sse2 = nullptr;
+constexpr count_function perfect_128 = nullptr;
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
 const count_function perfect_avx2 = processor_wheel_path() == wheel_path::avx2_fma ? count_small_perfect_avx2 : nullptr;
@@ -73,13 +73,13 @@ constexpr count_function perfect_avx2 = nullptr;
 const count_case count_cases[] = {
     {"primes", count_small_primes, "", small_prime_limit, prime_by_every_candidate},
     {"primes_portable", count_small_primes_portable, "", small_prime_limit, prime_by_every_candidate},
-    {"primes_sse2", primes_sse2, "this build counts small primes by division only", small_prime_limit,
+    {"primes_128", primes_128, "this build counts small primes by division only", small_prime_limit,
      prime_by_every_candidate},
     {"primes_avx2", primes_avx2, "this build or processor has no AVX2 path", small_prime_limit,
      prime_by_every_candidate},
     {"perfect", count_small_perfect, "", small_divisor_sum_limit, reported_by_every_candidate},
     {"perfect_portable", count_small_perfect_portable, "", small_divisor_sum_limit, reported_by_every_candidate},
-    {"perfect_sse2", perfect_sse2, "this build counts small perfect numbers by division only",
+    {"perfect_128", perfect_128, "this build counts small perfect numbers by division only",
      small_divisor_sum_limit, reported_by_every_candidate},
     {"perfect_avx2", perfect_avx2, "this build or processor has no AVX2 path", small_divisor_sum_limit,
      reported_by_every_candidate},

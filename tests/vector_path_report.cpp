@@ -14,6 +14,7 @@ int main()
     const batch_path batches = processor_batch_path();
     const char* const batch = batches == batch_path::avx512 ? "avx512"
                               : batches == batch_path::avx2 ? "avx2"
+                              : batches == batch_path::lanes_128 ? "128"
                                                             : "portable";
     const first_check_path checks = processor_first_check_path();
     const char* const check = checks == first_check_path::avx512 ? "avx512"

@@ -47,6 +47,15 @@ struct path {
 path paths[] = {
     {"chosen", count_without_wheel_divisor, true},
     {"portable", count_without_wheel_divisor_portable, true},
+#ifdef NUMBERFILTERS_HAVE_128
+#if defined(__x86_64__)
+    {"lanes_128", count_without_wheel_divisor_128, static_cast<bool>(__builtin_cpu_supports("sse4.1"))},
+#else
+    {"lanes_128", count_without_wheel_divisor_128, true},
+#endif
+#else
+    {"lanes_128", nullptr, false},
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
     {"avx2", count_without_wheel_divisor_avx2, static_cast<bool>(__builtin_cpu_supports("avx2"))},
 #else
@@ -295,15 +304,18 @@ INSTANTIATE_TEST_SUITE_P(paths, wheel_batch, testing::ValuesIn(paths),
                          [](const testing::TestParamInfo<path>& info) { return std::string(info.param.name); });
 
 // The batch takes AVX-512 only where the processor has AVX-512 F and AVX2
-// (for the inverses), AVX2 with AVX2 alone, and what the build has.
+// (for the inverses), AVX2 with AVX2 alone, 128 bits with SSE4.1, and what
+// the build has.
 TEST(batch_path, takes_each_width_only_with_all_it_needs)
 {
-    const batch_path avx2 = built_with_avx2 ? batch_path::avx2 : batch_path::portable;
+    const batch_path lanes_128 = built_with_128 ? batch_path::lanes_128 : batch_path::portable;
+    const batch_path avx2 = built_with_avx2 ? batch_path::avx2 : lanes_128;
     const batch_path avx512 = built_with_avx512 ? batch_path::avx512 : avx2;
-    EXPECT_EQ(batch_path_for(false, false), batch_path::portable);
-    EXPECT_EQ(batch_path_for(false, true), batch_path::portable);
-    EXPECT_EQ(batch_path_for(true, false), avx2);
-    EXPECT_EQ(batch_path_for(true, true), avx512);
+    EXPECT_EQ(batch_path_for(false, false, false), batch_path::portable);
+    EXPECT_EQ(batch_path_for(true, false, false), lanes_128);
+    EXPECT_EQ(batch_path_for(true, false, true), lanes_128);
+    EXPECT_EQ(batch_path_for(true, true, false), avx2);
+    EXPECT_EQ(batch_path_for(true, true, true), avx512);
 }
 
 // The octave test by itself, against the remainder, for every odd d below
