@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "filter_stream.h"
+#include "filter_loop.h"
 #include "splitmix.h"
 
 namespace {
@@ -44,7 +44,7 @@ void reader_w2(benchmark::State& state)
     const std::string text = w2_text();
     for (auto _ : state) {
         text_source source{&text, 0};
-        benchmark::DoNotOptimize(filter_stream(test_each<accept_none>, "x\n", byte_stream{read_text, discard, &source, false}));
+        benchmark::DoNotOptimize(run_filter_on(test_each<accept_none>, "x\n", byte_stream{read_text, discard, &source, false}));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 1'000'001));

@@ -1,7 +1,8 @@
 // The read-test-report loop that both programs run: each program hands it
 // its number test and its report line, and returns its result as the exit status.
-// filter/ holds the loop, the number reader, the text streams and the reading
-// and writing of descriptors; no number test.
+// filter/ holds the loop, its text input and output and its run on the
+// standard streams; the numbers are read out of the text in reading/, and
+// the descriptors are read and written in platform/. No number test.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,8 @@
 // The number test of perfectfilter.
-// perfectfilter/ holds this test, its small-number sum and the entry point.
+// perfectfilter/ holds this test and its count over a batch (count_perfect.h),
+// the divisor sum of large numbers and its first check many at a time
+// (divisor_sum.h, first_check.h), the divisor sum of small numbers and its
+// count (small_divisor_sum.h, count_small_perfect.h), and the entry point.
 #pragma once
 
 #include <cstdint>

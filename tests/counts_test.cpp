@@ -12,7 +12,7 @@
 #include "count_perfect.h"
 #include "count_primes.h"
 #include "filter.h"
-#include "filter_stream.h"
+#include "filter_loop.h"
 #include "is_perfect.h"
 #include "is_prime.h"
 

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "filter_stream.h"
+#include "filter_loop.h"
 
 using loop_function = int (*)(number_test test, std::string_view report, const byte_stream& stream);
 
@@ -24,7 +24,7 @@ struct loop_sizes {
 template <std::size_t block, std::size_t buffer, std::size_t batch>
 constexpr loop_sizes sizes_named(const char* name)
 {
-    return {name, filter_stream<block, buffer, batch>, block, buffer, batch};
+    return {name, run_filter_on<block, buffer, batch>, block, buffer, batch};
 }
 
 inline constexpr loop_sizes all_loop_sizes[] = {

@@ -1,9 +1,11 @@
 // Trial division over the wheel of 2, 3 and 5, shared by both number tests:
 // once 2, 3 and 5 have been tried, only numbers prime to 30 can be the next
 // prime factor, and those are eight in every thirty.
-// divisors/ holds the trial division both number tests share: this wheel,
-// the divisor lanes of the small-number checks, the lane counting of the
-// small-number counts and the vector-path switches.
+// trial_division/ holds the trial division both number tests share, its
+// one-number and batch forms side by side: this wheel, its batched form
+// without a division per number (wheel_batch.h), the divisor lanes of the
+// small-number checks, the inverses the batched form multiplies by and the
+// floor square root.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,8 @@
 // 256 leaves out the AVX-512 ones, 128 the AVX2 ones too, and 0 keeps only
 // the plain integer code. So each width's whole programs can be built,
 // tested and measured on one processor that has them all.
+// processor/ holds the processor layer, headers alone: these switches, and
+// the lane counting in the compiler's generic vectors (lane_count.h).
 #pragma once
 
 #ifndef NUMBERFILTERS_MAX_VECTOR_BITS

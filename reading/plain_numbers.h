@@ -101,7 +101,7 @@ inline window_path processor_window_path()
 {
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
     // Each feature of the AVX2 and AVX-512 readers' target attributes, as
-    // filter/plain_numbers_avx2.cpp and plain_numbers_stride_avx512.cpp
+    // reading/plain_numbers_avx2.cpp and plain_numbers_stride_avx512.cpp
     // write them.
     return window_path_for({
         .avx2 = __builtin_cpu_supports("avx2") != 0,

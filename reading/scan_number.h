@@ -1,6 +1,8 @@
 // Reading one decimal integer out of text that arrives in blocks: white space,
 // one optional sign, decimal digits, with the stop character left unread and
 // every carriage return dropped.
+// reading/ holds the reading of numbers out of text: this number reader, and
+// the block run's readers of plain numbers many at a time (plain_numbers.h).
 #pragma once
 
 #include <bit>

@@ -1,6 +1,7 @@
 // Splitting a batch by size for the counts: the small numbers gathered as
 // 16-bit numbers for a count side by side in vector lanes, the large ones
 // gathered for the tests that take them many at a time.
+// batch/ holds this split, the part of testing a batch that both counts share.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,10 @@
 // its input block, output buffer and batch of numbers as parameters: the
 // programs use 64 KiB blocks and buffers and batches of 4096 numbers, and the
 // tests and fuzzers use tiny ones, so that short inputs cross every block,
-// buffer and batch edge.
+// buffer and batch edge. The chain: run_filter (filter.h) calls
+// run_filter_on with the standard streams and the programs' sizes;
+// run_filter_on owns the block, buffer and batch arrays and hands them to
+// filter_loop, the loop over given buffers.
 #pragma once
 
 #include <cstddef>
@@ -28,12 +31,13 @@ struct number_batch {
 int filter_loop(number_test test, std::string_view report, const byte_stream& stream, text_input& input,
                 text_output& output, number_batch batch);
 
-// The loop with an input block of `block_size` bytes, an output buffer of
-// `buffer_size` bytes and batches of `batch_size` numbers; returns the exit
-// status documented at run_filter.
+// The run of run_filter on any byte stream, with an input block of
+// `block_size` bytes, an output buffer of `buffer_size` bytes and batches of
+// `batch_size` numbers, all on the stack; returns the exit status documented
+// at run_filter.
 template <std::size_t block_size = input_block_size, std::size_t buffer_size = output_buffer_size,
           std::size_t batch_size = number_batch_size>
-int filter_stream(number_test test, std::string_view report, const byte_stream& stream)
+int run_filter_on(number_test test, std::string_view report, const byte_stream& stream)
 {
     static_assert(block_size >= 1, "a block holds at least one byte");
     static_assert(buffer_size >= ready_line_room, "the buffer holds at least one ready line");

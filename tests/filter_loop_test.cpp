@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "filter_stream.h"
+#include "filter_loop.h"
 #include "loop_model.h"
 #include "loop_sizes.h"
 #include "memory_stream.h"
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(runs, loop, testing::ValuesIn(loop_cases), name_by_inpu
 TEST(loop, ends_with_status_1_on_a_read_error_after_writing_what_it_had)
 {
     memory_stream memory{"7 7", 0, true};
-    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 1);
+    EXPECT_EQ(run_filter_on(test_each<accept_seven>, "L\n", stream_of(memory)), 1);
     EXPECT_EQ(memory.output, "L\r\n");
 }
 
@@ -83,7 +83,7 @@ TEST(loop, stops_at_once_when_a_write_fails)
         input += "7 ";
     memory_stream memory{input, 4};
     memory.write_capacity = 0;
-    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 1);
+    EXPECT_EQ(run_filter_on(test_each<accept_seven>, "L\n", stream_of(memory)), 1);
     EXPECT_EQ(memory.consumed, 4u) << "no read after the failed write";
 }
 
@@ -91,7 +91,7 @@ TEST(loop, fails_on_a_final_write_that_fails)
 {
     memory_stream memory{"7 -1"};
     memory.write_capacity = 2;
-    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 1);
+    EXPECT_EQ(run_filter_on(test_each<accept_seven>, "L\n", stream_of(memory)), 1);
 }
 
 // Every place where the loop writes, each made to fail: the status is 1,
@@ -107,7 +107,7 @@ struct write_failure_case {
     std::string output;    // what was written by then
 };
 
-constexpr auto tiny_buffer = filter_stream<input_block_size, ready_line_room>;
+constexpr auto tiny_buffer = run_filter_on<input_block_size, ready_line_room>;
 
 const write_failure_case write_failure_cases[] = {
     // Plain numbers go through the block run, which writes when the buffer is full.
@@ -117,17 +117,17 @@ const write_failure_case write_failure_cases[] = {
     // Signed numbers go through the general path and its writes.
     {"general_path", repeated("+7 ", 100) + "-1", tiny_buffer, "L\n", false, 0, ""},
     {"general_path_within_a_long_line", "+7 -1", tiny_buffer, "a report longer than the buffer\n", false, 0, ""},
-    {"general_path_line_at_once", "+7 -1", filter_stream<>, "L\n", true, 0, ""},
-    {"plain_numbers_line_at_once", " 7 7 -1", filter_stream<>, "L\n", true, 3, "L\r\n"},
+    {"general_path_line_at_once", "+7 -1", run_filter_on<>, "L\n", true, 0, ""},
+    {"plain_numbers_line_at_once", " 7 7 -1", run_filter_on<>, "L\n", true, 3, "L\r\n"},
     // The last write, after a negative number and at the end of input.
-    {"last_write_after_a_negative_number", "7 -1", filter_stream<>, "L\n", false, 0, ""},
-    {"last_write_at_the_end_of_input", "7 7", filter_stream<>, "L\n", false, 0, ""},
-    {"last_write_at_a_ctrl_z", "7\x1a", filter_stream<>, "L\n", false, 0, ""},
+    {"last_write_after_a_negative_number", "7 -1", run_filter_on<>, "L\n", false, 0, ""},
+    {"last_write_at_the_end_of_input", "7 7", run_filter_on<>, "L\n", false, 0, ""},
+    {"last_write_at_a_ctrl_z", "7\x1a", run_filter_on<>, "L\n", false, 0, ""},
     // The last write with more input in the block behind the number that
     // ends the run, or behind the character that stops it: no read comes
     // first to write the line out.
-    {"last_write_after_a_negative_number_within_its_block", "7 -1\n", filter_stream<>, "L\n", false, 0, ""},
-    {"last_write_at_a_stuck_character", "7 x", filter_stream<>, "L\n", false, 0, ""},
+    {"last_write_after_a_negative_number_within_its_block", "7 -1\n", run_filter_on<>, "L\n", false, 0, ""},
+    {"last_write_at_a_stuck_character", "7 x", run_filter_on<>, "L\n", false, 0, ""},
 };
 
 class write_failure : public testing::TestWithParam<write_failure_case> {};
@@ -151,14 +151,14 @@ TEST(loop, needs_no_working_output_when_nothing_is_written)
 {
     memory_stream memory{"8 9 -1"};
     memory.write_capacity = 0;
-    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 0);
+    EXPECT_EQ(run_filter_on(test_each<accept_seven>, "L\n", stream_of(memory)), 0);
 }
 
 TEST(loop, writes_what_it_holds_before_every_read)
 {
     // "7 1" | "1 4" | " -1": the line for 7 is out before the second read.
     memory_stream memory{"7 11 4 -1", 3};
-    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 0);
+    EXPECT_EQ(run_filter_on(test_each<accept_seven>, "L\n", stream_of(memory)), 0);
     ASSERT_GE(memory.output_at_read.size(), 2u);
     EXPECT_EQ(memory.output_at_read[0], 0u);
     EXPECT_EQ(memory.output_at_read[1], 3u);
@@ -167,11 +167,11 @@ TEST(loop, writes_what_it_holds_before_every_read)
 TEST(loop, holds_lines_within_one_block_and_writes_each_at_once_on_a_terminal)
 {
     memory_stream held{"7 7 7 -1"};
-    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(held)), 0);
+    EXPECT_EQ(run_filter_on(test_each<accept_seven>, "L\n", stream_of(held)), 0);
     EXPECT_EQ(held.writes, (std::vector<std::size_t>{9}));
 
     memory_stream terminal{"7 7 7 -1"};
-    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(terminal, true)), 0);
+    EXPECT_EQ(run_filter_on(test_each<accept_seven>, "L\n", stream_of(terminal, true)), 0);
     EXPECT_EQ(terminal.writes, (std::vector<std::size_t>{3, 3, 3}));
 }
 
@@ -181,7 +181,7 @@ TEST(loop, loses_no_line_when_the_output_outgrows_its_buffer)
     for (int i = 0; i < 100000; ++i)
         input += "7\n";
     memory_stream memory{input};
-    EXPECT_EQ(filter_stream(test_each<accept_seven>, "Prime\n", stream_of(memory)), 0);
+    EXPECT_EQ(run_filter_on(test_each<accept_seven>, "Prime\n", stream_of(memory)), 0);
     EXPECT_EQ(memory.output.size(), 100000u * 7u);
     EXPECT_EQ(memory.output.substr(0, 14), "Prime\r\nPrime\r\n");
     EXPECT_LT(memory.writes.size(), 20u) << "lines are written in large blocks";
@@ -197,7 +197,7 @@ TEST(loop, reads_no_more_once_the_input_has_ended)
     };
     for (const auto& [input, reads] : cases) {
         memory_stream memory{input};
-        EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(memory)), 0) << input;
+        EXPECT_EQ(run_filter_on(test_each<accept_seven>, "L\n", stream_of(memory)), 0) << input;
         EXPECT_EQ(memory.output_at_read.size(), reads) << input;
     }
 }
@@ -208,7 +208,7 @@ TEST(loop, writes_each_line_at_once_on_a_terminal_in_a_run_of_plain_numbers)
     // line goes out by itself.
     const std::string input = repeated(" 7", 10) + " -1         ";
     memory_stream terminal{input};
-    EXPECT_EQ(filter_stream(test_each<accept_seven>, "L\n", stream_of(terminal, true)), 0);
+    EXPECT_EQ(run_filter_on(test_each<accept_seven>, "L\n", stream_of(terminal, true)), 0);
     EXPECT_EQ(terminal.writes, std::vector<std::size_t>(10, 3));
 }
 

@@ -1,5 +1,5 @@
 // The read-test-report loop over any byte stream.
-#include "filter_stream.h"
+#include "filter_loop.h"
 
 #include "plain_numbers.h"
 #include "scan_number.h"
