@@ -39,7 +39,7 @@ split_sizes split_by_size(const std::int32_t* numbers, std::size_t size, std::ui
                           std::uint16_t* small, std::uint32_t* large)
 {
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    if (processor_batch_path() == batch_path::avx512)
+    if (processor_paths().batch == batch_path::avx512)
         return split_by_size_avx512(numbers, size, limit, odd_only, small, large);
 #endif
     return split_by_size_portable(numbers, size, limit, odd_only, small, large);

@@ -23,7 +23,7 @@ inline constexpr std::size_t split_slack = 16;
 // `small`, in order, as 16-bit numbers, and the others into `large`, in
 // order, only the odd ones if `odd_only`. Each array has room for size +
 // split_slack numbers. Uses the vector form where the processor has it
-// (the batched division's path, processor_batch_path()).
+// (the batched division's path, processor_paths().batch).
 split_sizes split_by_size(const std::int32_t* numbers, std::size_t size, std::uint32_t limit, bool odd_only,
                           std::uint16_t* small, std::uint32_t* large);
 

@@ -64,13 +64,13 @@ const std::vector<std::uint32_t> w1_large = [] {
 void count_large(benchmark::State& state, std::size_t (*counter)(std::uint32_t*, std::size_t))
 {
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    if (counter == count_large_perfect_avx512 && processor_first_check_path() != first_check_path::avx512) {
+    if (counter == count_large_perfect_avx512 && processor_paths().first_check != first_check_path::avx512) {
         state.SkipWithError("this processor has no AVX-512 first check");
         return;
     }
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if (counter == count_large_perfect_avx2 && processor_first_check_path() == first_check_path::portable) {
+    if (counter == count_large_perfect_avx2 && processor_paths().first_check == first_check_path::portable) {
         state.SkipWithError("this processor has no AVX2 first check");
         return;
     }

@@ -51,11 +51,11 @@ bool runs_here([[maybe_unused]] counter count)
 {
 #ifdef NUMBERFILTERS_HAVE_AVX512
     if (count == count_without_wheel_divisor_avx512)
-        return processor_batch_path() == batch_path::avx512;
+        return processor_paths().batch == batch_path::avx512;
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
     if (count == count_without_wheel_divisor_avx2)
-        return processor_batch_path() != batch_path::portable;
+        return processor_paths().batch != batch_path::portable;
 #endif
     return true;
 }

@@ -14,7 +14,7 @@ std::size_t count_large_perfect_portable(std::uint32_t* numbers, std::size_t cou
 
 std::size_t count_large_perfect(std::uint32_t* numbers, std::size_t count)
 {
-    switch (processor_first_check_path()) {
+    switch (processor_paths().first_check) {
 #ifdef NUMBERFILTERS_HAVE_AVX512
     case first_check_path::avx512:
         return count_large_perfect_avx512(numbers, count);

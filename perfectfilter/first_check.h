@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vector_paths.h"
+#include "stage_paths.h"
 
 // How many of numbers[0, count) perfectfilter reports; each is at least
 // 1024 (below 2^31, or any value from 2^31 up, which stands for a negative
@@ -36,29 +36,3 @@ std::size_t count_large_perfect_avx512(std::uint32_t* numbers, std::size_t count
 // out numbers[i], for count <= 8 numbers as count_large_perfect takes them.
 unsigned first_check_keeps_avx512(const std::uint32_t* numbers, std::size_t count);
 #endif
-
-// The ways count_large_perfect can go.
-enum class first_check_path { portable, avx2, avx512 };
-
-// The path for a processor with these features: the widest this build has
-// whose instructions the processor has all of: AVX-512 F, VL, DQ and CD with
-// AVX2 at 512 bits, AVX2 at 256.
-constexpr first_check_path first_check_path_for(bool has_avx2, bool has_avx512f, bool has_avx512vl,
-                                                bool has_avx512dq, bool has_avx512cd)
-{
-    if (built_with_avx512 && has_avx2 && has_avx512f && has_avx512vl && has_avx512dq && has_avx512cd)
-        return first_check_path::avx512;
-    return built_with_avx2 && has_avx2 ? first_check_path::avx2 : first_check_path::portable;
-}
-
-// The path this processor takes.
-inline first_check_path processor_first_check_path()
-{
-#ifdef NUMBERFILTERS_HAVE_AVX2
-    return first_check_path_for(__builtin_cpu_supports("avx2"), __builtin_cpu_supports("avx512f"),
-                                __builtin_cpu_supports("avx512vl"), __builtin_cpu_supports("avx512dq"),
-                                __builtin_cpu_supports("avx512cd"));
-#else
-    return first_check_path::portable;
-#endif
-}

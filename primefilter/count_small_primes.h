@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "small_prime.h"
-#include "vector_paths.h"
+#include "stage_paths.h"
 #include "wheel_divisor.h"
 
 // How many of numbers[0, count) are prime; each is below small_prime_limit
@@ -23,17 +23,17 @@ std::size_t count_small_primes_128(const std::uint16_t* numbers, std::size_t cou
 std::size_t count_small_primes_avx2(const std::uint16_t* numbers, std::size_t count);
 #endif
 
-// The same, with vectors where the build and the processor have them (AVX2
-// where the wheel takes its vectors too).
+// The same, with vectors where the build and the processor have them
+// (processor_paths().small_counts).
 inline std::size_t count_small_primes(const std::uint16_t* numbers, std::size_t count)
 {
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if (processor_wheel_path() == wheel_path::avx2_fma)
+    if (processor_paths().small_counts == small_count_path::avx2)
         return count_small_primes_avx2(numbers, count);
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
-    return count_small_primes_128(numbers, count);
-#else
-    return count_small_primes_portable(numbers, count);
+    if (processor_paths().small_counts == small_count_path::lanes_128)
+        return count_small_primes_128(numbers, count);
 #endif
+    return count_small_primes_portable(numbers, count);
 }

@@ -1,6 +1,7 @@
 # Runs both programs on emulated processors (qemu-x86_64 -cpu) and checks
 # that each gives the same bytes and status as on this one, and that each
-# processor takes the vector paths it should: without AVX (Nehalem), with AVX
+# processor takes the vector paths it should: without SSE4.1 (core2duo, which
+# the 128-bit batched division needs), without AVX (Nehalem), with AVX
 # but not AVX2 (SandyBridge), with AVX, FMA and BMI1 but not AVX2 (a path
 # that asked for AVX where it needs AVX2 would be taken there, and die),
 # with AVX2 but no FMA (the wheel's vectors need both; the batched trial
@@ -23,21 +24,24 @@ foreach(i RANGE 1 300)
     string(APPEND numbers "\n${small}\n${large}\r\n${i}")
 endforeach()
 file(WRITE ${WORK}/input "${numbers} 4294967291 -1\n")
-# model | the paths it must take
+# model | the paths it must take | at MAX_VECTOR_BITS 128 (at 0: portable)
+set(no_sse41 "wheel 0 portable batch 0 portable small 128 sse2 check 0 portable windows 128 sse2")
+set(sse41 "wheel 0 portable batch 128 sse4.1 small 128 sse2 check 0 portable windows 128 sse2")
 set(models
-    "Nehalem|wheel portable batch 128 check portable windows sse2"
-    "SandyBridge|wheel portable batch 128 check portable windows sse2"
-    "Haswell,-avx2|wheel portable batch 128 check portable windows sse2"
-    "Haswell,-fma|wheel portable batch avx2 check avx2 windows avx2"
-    "Haswell|wheel avx2_fma batch avx2 check avx2 windows avx2")
+    "core2duo|${no_sse41}|${no_sse41}"
+    "Nehalem|${sse41}|${sse41}"
+    "SandyBridge|${sse41}|${sse41}"
+    "Haswell,-avx2|${sse41}|${sse41}"
+    "Haswell,-fma|wheel 0 portable batch 256 avx2 small 128 sse2 check 256 avx2 windows 256 avx2|${sse41}"
+    "Haswell|wheel 256 avx2_fma batch 256 avx2 small 256 avx2 check 256 avx2 windows 256 avx2|${sse41}")
 foreach(entry ${models})
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 model)
     list(GET parts 1 expected)
     if(MAX_VECTOR_BITS EQUAL 0)
-        set(expected "wheel portable batch portable check portable windows portable")
+        set(expected "wheel 0 portable batch 0 portable small 0 portable check 0 portable windows 0 portable")
     elseif(MAX_VECTOR_BITS EQUAL 128)
-        set(expected "wheel portable batch 128 check portable windows sse2")
+        list(GET parts 2 expected)
     endif()
     execute_process(COMMAND ${QEMU} -cpu ${model} ${REPORT} OUTPUT_VARIABLE paths ERROR_QUIET RESULT_VARIABLE status)
     string(STRIP "${paths}" paths)

@@ -28,13 +28,13 @@ const check_form check_forms[] = {
     {"count_large_perfect", count_large_perfect, true},
     {"count_large_perfect_portable", count_large_perfect_portable, true},
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    {"count_large_perfect_avx2", count_large_perfect_avx2, processor_first_check_path() != first_check_path::portable},
+    {"count_large_perfect_avx2", count_large_perfect_avx2, processor_paths().first_check != first_check_path::portable},
 #else
     {"count_large_perfect_avx2", nullptr, false},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
     {"count_large_perfect_avx512", count_large_perfect_avx512,
-     processor_first_check_path() == first_check_path::avx512},
+     processor_paths().first_check == first_check_path::avx512},
 #else
     {"count_large_perfect_avx512", nullptr, false},
 #endif
@@ -179,9 +179,9 @@ struct keep_form {
 };
 
 const keep_form keep_forms[] = {
-    {"avx2", first_check_keeps_avx2, 4, processor_first_check_path() != first_check_path::portable},
+    {"avx2", first_check_keeps_avx2, 4, processor_paths().first_check != first_check_path::portable},
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    {"avx512", first_check_keeps_avx512, 8, processor_first_check_path() == first_check_path::avx512},
+    {"avx512", first_check_keeps_avx512, 8, processor_paths().first_check == first_check_path::avx512},
 #endif
 };
 
@@ -229,16 +229,5 @@ TEST(first_check_vectors, rule_out_only_what_the_exact_check_does)
 
 INSTANTIATE_TEST_SUITE_P(forms, first_check, testing::ValuesIn(check_forms),
                          [](const testing::TestParamInfo<check_form>& info) { return std::string(info.param.name); });
-
-TEST(first_check_path, takes_avx512_only_with_every_part_it_needs_and_avx2_with_avx2)
-{
-    for (int features = 0; features < 32; ++features) {
-        const bool all = features == 31;
-        const first_check_path avx2 = built_with_avx2 && (features & 1) ? first_check_path::avx2 : first_check_path::portable;
-        EXPECT_EQ(first_check_path_for(features & 1, features & 2, features & 4, features & 8, features & 16),
-                  all && built_with_avx512 ? first_check_path::avx512 : avx2)
-            << features;
-    }
-}
 
 }  // namespace

@@ -55,7 +55,7 @@ constexpr count_function primes_128 = count_small_primes_128;
 constexpr count_function primes_128 = nullptr;
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-const count_function primes_avx2 = processor_wheel_path() == wheel_path::avx2_fma ? count_small_primes_avx2 : nullptr;
+const count_function primes_avx2 = processor_paths().small_counts == small_count_path::avx2 ? count_small_primes_avx2 : nullptr;
 #else
 constexpr count_function primes_avx2 = nullptr;
 #endif
@@ -65,7 +65,7 @@ constexpr count_function perfect_128 = count_small_perfect_128;
 constexpr count_function perfect_128 = nullptr;
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-const count_function perfect_avx2 = processor_wheel_path() == wheel_path::avx2_fma ? count_small_perfect_avx2 : nullptr;
+const count_function perfect_avx2 = processor_paths().small_counts == small_count_path::avx2 ? count_small_perfect_avx2 : nullptr;
 #else
 constexpr count_function perfect_avx2 = nullptr;
 #endif

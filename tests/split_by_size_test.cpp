@@ -25,7 +25,7 @@ const split_form split_forms[] = {
     {"split_by_size", split_by_size, true},
     {"split_by_size_portable", split_by_size_portable, true},
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    {"split_by_size_avx512", split_by_size_avx512, processor_batch_path() == batch_path::avx512},
+    {"split_by_size_avx512", split_by_size_avx512, processor_paths().batch == batch_path::avx512},
 #else
     {"split_by_size_avx512", nullptr, false},
 #endif

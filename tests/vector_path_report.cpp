@@ -1,30 +1,28 @@
-// Prints the vector paths this processor takes, for the emulated-processor
-// check: "wheel WHEEL batch BATCH check CHECK windows WINDOWS", each
-// portable, sse2, avx2, avx512 or avx2_fma.
+// Prints the path each stage of the programs takes on this processor, for
+// the emulated-processor checks: one line of "STAGE BITS INSTRUCTIONS"
+// entries, for the stages wheel, batch, small, check and windows, each with
+// its width in bits (0 for the portable code) and the instructions it is
+// compiled for, e.g. "batch 128 sse4.1".
 #include <cstdio>
 
-#include "first_check.h"
-#include "plain_numbers.h"
-#include "wheel_batch.h"
-#include "wheel_divisor.h"
+#include "stage_paths.h"
+
+namespace {
+
+void print(const char* stage, path_name name, const char* after)
+{
+    std::printf("%s %u %s%s", stage, name.bits, name.instructions, after);
+}
+
+}  // namespace
 
 int main()
 {
-    const char* const wheel = processor_wheel_path() == wheel_path::avx2_fma ? "avx2_fma" : "portable";
-    const batch_path batches = processor_batch_path();
-    const char* const batch = batches == batch_path::avx512 ? "avx512"
-                              : batches == batch_path::avx2 ? "avx2"
-                              : batches == batch_path::lanes_128 ? "128"
-                                                            : "portable";
-    const first_check_path checks = processor_first_check_path();
-    const char* const check = checks == first_check_path::avx512 ? "avx512"
-                              : checks == first_check_path::avx2 ? "avx2"
-                                                                 : "portable";
-    const window_path windows = processor_window_path();
-    const char* const window = windows == window_path::avx512 ? "avx512"
-                               : windows == window_path::avx2 ? "avx2"
-                               : windows == window_path::sse2 ? "sse2"
-                                                              : "portable";
-    std::printf("wheel %s batch %s check %s windows %s\n", wheel, batch, check, window);
+    const stage_paths& paths = processor_paths();
+    print("wheel", name_of(paths.wheel), " ");
+    print("batch", name_of(paths.batch), " ");
+    print("small", name_of(paths.small_counts), " ");
+    print("check", name_of(paths.first_check), " ");
+    print("windows", name_of(paths.windows), "\n");
     return 0;
 }

@@ -41,7 +41,7 @@ class wheel_vectors : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (processor_wheel_path() == wheel_path::portable)
+        if (processor_paths().wheel == wheel_path::portable)
             GTEST_SKIP() << "this build or processor scans the wheel by division only";
     }
 };

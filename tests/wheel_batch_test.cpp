@@ -62,7 +62,7 @@ path paths[] = {
     {"avx2", nullptr, false},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    {"avx512", count_without_wheel_divisor_avx512, processor_batch_path() == batch_path::avx512},
+    {"avx512", count_without_wheel_divisor_avx512, processor_paths().batch == batch_path::avx512},
 #else
     {"avx512", nullptr, false},
 #endif
@@ -302,21 +302,6 @@ TEST_P(wheel_batch, keeps_to_its_batch)
 
 INSTANTIATE_TEST_SUITE_P(paths, wheel_batch, testing::ValuesIn(paths),
                          [](const testing::TestParamInfo<path>& info) { return std::string(info.param.name); });
-
-// The batch takes AVX-512 only where the processor has AVX-512 F and AVX2
-// (for the inverses), AVX2 with AVX2 alone, 128 bits with SSE4.1, and what
-// the build has.
-TEST(batch_path, takes_each_width_only_with_all_it_needs)
-{
-    const batch_path lanes_128 = built_with_128 ? batch_path::lanes_128 : batch_path::portable;
-    const batch_path avx2 = built_with_avx2 ? batch_path::avx2 : lanes_128;
-    const batch_path avx512 = built_with_avx512 ? batch_path::avx512 : avx2;
-    EXPECT_EQ(batch_path_for(false, false, false), batch_path::portable);
-    EXPECT_EQ(batch_path_for(true, false, false), lanes_128);
-    EXPECT_EQ(batch_path_for(true, false, true), lanes_128);
-    EXPECT_EQ(batch_path_for(true, true, false), avx2);
-    EXPECT_EQ(batch_path_for(true, true, true), avx512);
-}
 
 // The octave test by itself, against the remainder, for every odd d below
 // 2^16: at the largest multiple of d below 2^31 and its neighbours, at the

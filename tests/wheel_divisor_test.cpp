@@ -87,12 +87,4 @@ TEST(wheel, agrees_with_the_oracle_on_random_stretches)
     }
 }
 
-TEST(wheel, takes_the_vectors_only_with_both_avx2_and_fma)
-{
-    EXPECT_EQ(wheel_path_for(false, false), wheel_path::portable);
-    EXPECT_EQ(wheel_path_for(true, false), wheel_path::portable);
-    EXPECT_EQ(wheel_path_for(false, true), wheel_path::portable);
-    EXPECT_EQ(wheel_path_for(true, true), built_with_avx2 ? wheel_path::avx2_fma : wheel_path::portable);
-}
-
 }  // namespace

@@ -152,7 +152,7 @@ std::size_t count_without_wheel_divisor_avx512(std::uint32_t* numbers, std::size
 
 std::size_t count_without_wheel_divisor(std::uint32_t* numbers, std::size_t count)
 {
-    switch (processor_batch_path()) {
+    switch (processor_paths().batch) {
 #ifdef NUMBERFILTERS_HAVE_AVX512
     case batch_path::avx512:
         return count_without_wheel_divisor_avx512(numbers, count);

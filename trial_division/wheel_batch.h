@@ -7,13 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vector_paths.h"
+#include "stage_paths.h"
 
 // How many of numbers[0, count) have no divisor among 3, 5 and the wheel's
 // candidates (7 onward) up to their square root. Each number n is odd, with
 // 37 * 37 <= n < 2^31. numbers is scratch: its contents and order may be
 // changed. So for such numbers this counts the primes.
-// Uses the widest vector path the processor has (processor_batch_path()).
+// Uses the widest vector path the processor has (processor_paths().batch).
 std::size_t count_without_wheel_divisor(std::uint32_t* numbers, std::size_t count);
 
 // The same count with plain integer multiplications, on any processor.
@@ -35,34 +35,3 @@ std::size_t count_without_wheel_divisor_avx2(std::uint32_t* numbers, std::size_t
 // AVX-512 F and AVX2.
 std::size_t count_without_wheel_divisor_avx512(std::uint32_t* numbers, std::size_t count);
 #endif
-
-// The ways count_without_wheel_divisor can go.
-enum class batch_path { portable, lanes_128, avx2, avx512 };
-
-// The path for a processor with these features: the widest this build has
-// whose instructions the processor has all of (AVX-512 F, and AVX2 for the
-// inverses, at 512 bits; AVX2 at 256; SSE4.1 at 128, which aarch64 stands
-// in for with Advanced SIMD).
-constexpr batch_path batch_path_for(bool has_sse41, bool has_avx2, bool has_avx512f)
-{
-    if (built_with_avx512 && has_avx2 && has_avx512f)
-        return batch_path::avx512;
-    if (built_with_avx2 && has_avx2)
-        return batch_path::avx2;
-    if (built_with_128 && has_sse41)
-        return batch_path::lanes_128;
-    return batch_path::portable;
-}
-
-// The path this processor takes.
-inline batch_path processor_batch_path()
-{
-#if defined(__x86_64__)
-    return batch_path_for(__builtin_cpu_supports("sse4.1"), __builtin_cpu_supports("avx2"),
-                          __builtin_cpu_supports("avx512f"));
-#elif defined(__aarch64__)
-    return batch_path_for(true, false, false);
-#else
-    return batch_path_for(false, false, false);
-#endif
-}

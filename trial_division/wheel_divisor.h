@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "vector_paths.h"
+#include "stage_paths.h"
 
 // Turn t of the wheel holds the eight candidates 30t + 7, 11, 13, 17, 19, 23,
 // 29, 31, in increasing order; the turns together hold every number above 5
@@ -35,23 +35,3 @@ std::uint32_t wheel_divisor_portable(std::uint32_t n, std::uint32_t first, std::
 // The same answers with AVX2 and FMA vectors; call only where both exist.
 std::uint32_t wheel_divisor_avx2(std::uint32_t n, std::uint32_t first, std::uint32_t end);
 #endif
-
-// The ways wheel_divisor can go.
-enum class wheel_path { portable, avx2_fma };
-
-// The path for a processor with these features: the vectors need both AVX2
-// and FMA, and a build without them always goes the portable way.
-constexpr wheel_path wheel_path_for(bool has_avx2, bool has_fma)
-{
-    return built_with_avx2 && has_avx2 && has_fma ? wheel_path::avx2_fma : wheel_path::portable;
-}
-
-// The path this processor takes.
-inline wheel_path processor_wheel_path()
-{
-#ifdef NUMBERFILTERS_HAVE_AVX2
-    return wheel_path_for(__builtin_cpu_supports("avx2"), __builtin_cpu_supports("fma"));
-#else
-    return wheel_path::portable;
-#endif
-}

@@ -1,0 +1,82 @@
+// This processor's paths, and their names for the path report.
+#include "stage_paths.h"
+
+namespace {
+
+// The instructions a 128-bit form is compiled for, `x86` on x86-64.
+constexpr const char* lanes_128_instructions(const char* x86)
+{
+#if defined(__aarch64__)
+    (void)x86;
+    return "asimd";
+#else
+    return x86;
+#endif
+}
+
+constexpr path_name portable{0, "portable"};
+
+}  // namespace
+
+const stage_paths& processor_paths()
+{
+    static const stage_paths paths = paths_for(this_processor());
+    return paths;
+}
+
+path_name name_of(wheel_path path)
+{
+    return path == wheel_path::avx2_fma ? path_name{256, "avx2_fma"} : portable;
+}
+
+path_name name_of(batch_path path)
+{
+    switch (path) {
+    case batch_path::avx512:
+        return {512, "avx512"};
+    case batch_path::avx2:
+        return {256, "avx2"};
+    case batch_path::lanes_128:
+        return {128, lanes_128_instructions("sse4.1")};
+    default:
+        return portable;
+    }
+}
+
+path_name name_of(small_count_path path)
+{
+    switch (path) {
+    case small_count_path::avx2:
+        return {256, "avx2"};
+    case small_count_path::lanes_128:
+        return {128, lanes_128_instructions("sse2")};
+    default:
+        return portable;
+    }
+}
+
+path_name name_of(first_check_path path)
+{
+    switch (path) {
+    case first_check_path::avx512:
+        return {512, "avx512"};
+    case first_check_path::avx2:
+        return {256, "avx2"};
+    default:
+        return portable;
+    }
+}
+
+path_name name_of(window_path path)
+{
+    switch (path) {
+    case window_path::avx512:
+        return {512, "avx512"};
+    case window_path::avx2:
+        return {256, "avx2"};
+    case window_path::lanes_128:
+        return {128, lanes_128_instructions("sse2")};
+    default:
+        return portable;
+    }
+}

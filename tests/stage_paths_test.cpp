@@ -1,0 +1,98 @@
+// The choice of each stage's path: a stage takes a vector form only where
+// the build compiles it and the processor has every instruction it is
+// compiled for, and otherwise the next narrower one.
+#include "stage_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A processor with the features whose bits are set in `bits`, in the order
+// of `names`.
+template <std::size_t size>
+processor_features with(unsigned bits, bool processor_features::*const (&names)[size])
+{
+    processor_features has{};
+    for (std::size_t i = 0; i < size; ++i)
+        has.*names[i] = (bits >> i & 1) != 0;
+    return has;
+}
+
+TEST(stage_paths, the_wheel_takes_its_vectors_only_with_both_avx2_and_fma)
+{
+    bool processor_features::*const names[] = {&processor_features::avx2, &processor_features::fma};
+    for (unsigned bits = 0; bits < 4; ++bits) {
+        const bool both = bits == 3;
+        EXPECT_EQ(wheel_path_for(with(bits, names)),
+                  both && built_with_avx2 ? wheel_path::avx2_fma : wheel_path::portable)
+            << bits;
+    }
+}
+
+// AVX-512 only with AVX-512 F and AVX2 (for the inverses), AVX2 with AVX2
+// alone, 128 bits with SSE4.1 or Advanced SIMD, and what the build has.
+TEST(stage_paths, the_batch_takes_each_width_only_with_all_it_needs)
+{
+    const batch_path lanes_128 = built_with_128 ? batch_path::lanes_128 : batch_path::portable;
+    bool processor_features::*const names[] = {&processor_features::sse41, &processor_features::avx2,
+                                               &processor_features::avx512f};
+    for (unsigned bits = 0; bits < 8; ++bits) {
+        const processor_features has = with(bits, names);
+        // Each width with what it needs, in a build that has it; else the
+        // next narrower.
+        const batch_path want = built_with_avx512 && has.avx2 && has.avx512f ? batch_path::avx512
+                                : built_with_avx2 && has.avx2                ? batch_path::avx2
+                                : has.sse41                                  ? lanes_128
+                                                                             : batch_path::portable;
+        EXPECT_EQ(batch_path_for(has), want) << bits;
+    }
+    processor_features arm{};
+    arm.asimd = true;
+    EXPECT_EQ(batch_path_for(arm), lanes_128);
+}
+
+TEST(stage_paths, the_small_counts_take_avx2_with_the_wheel_and_128_bits_otherwise)
+{
+    const small_count_path lanes_128 = built_with_128 ? small_count_path::lanes_128 : small_count_path::portable;
+    bool processor_features::*const names[] = {&processor_features::sse2, &processor_features::avx2,
+                                               &processor_features::fma, &processor_features::asimd};
+    for (unsigned bits = 0; bits < 16; ++bits) {
+        const processor_features has = with(bits, names);
+        const small_count_path want = built_with_avx2 && has.avx2 && has.fma ? small_count_path::avx2
+                                      : has.sse2 || has.asimd             ? lanes_128
+                                                                          : small_count_path::portable;
+        EXPECT_EQ(small_count_path_for(has), want) << bits;
+    }
+}
+
+TEST(stage_paths, the_first_check_takes_avx512_only_with_every_part_it_needs_and_avx2_with_avx2)
+{
+    bool processor_features::*const names[] = {&processor_features::avx2, &processor_features::avx512f,
+                                               &processor_features::avx512vl, &processor_features::avx512dq,
+                                               &processor_features::avx512cd};
+    for (unsigned bits = 0; bits < 32; ++bits) {
+        const first_check_path avx2 =
+            built_with_avx2 && (bits & 1) ? first_check_path::avx2 : first_check_path::portable;
+        EXPECT_EQ(first_check_path_for(with(bits, names)),
+                  bits == 31 && built_with_avx512 ? first_check_path::avx512 : avx2)
+            << bits;
+    }
+}
+
+TEST(stage_paths, this_processor_takes_the_paths_its_features_give)
+{
+    const stage_paths chosen = processor_paths();
+    const stage_paths expected = paths_for(read_processor_features());
+    EXPECT_EQ(chosen.wheel, expected.wheel);
+    EXPECT_EQ(chosen.batch, expected.batch);
+    EXPECT_EQ(chosen.small_counts, expected.small_counts);
+    EXPECT_EQ(chosen.first_check, expected.first_check);
+    EXPECT_EQ(chosen.windows, expected.windows);
+#if defined(__aarch64__)
+    // Every ARMv8-A processor has Advanced SIMD.
+    EXPECT_TRUE(this_processor().asimd);
+    EXPECT_EQ(chosen.batch, built_with_128 ? batch_path::lanes_128 : batch_path::portable);
+#endif
+}
+
+}  // namespace
