@@ -91,5 +91,6 @@ inline window_classes classify_window_portable(const char* p)
 }
 
 #ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
+#include "window_classes_128.h"
 #include "window_classes_sse2.h"
 #endif

@@ -273,6 +273,7 @@ std::vector<window_form> vector_window_forms()
     std::vector<window_form> forms;
 #ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
     forms.push_back({"sse2", classify_window_sse2, window_values_sse2});
+    forms.push_back({"128", classify_window_128, window_values_128});
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
     if (has_avx2_windows)
