@@ -1,4 +1,4 @@
-// The block run's reader: the portable and SSE2 forms, and the choice of
+// The block run's reader: the portable and 128-bit forms, and the choice of
 // form for this processor.
 #include "plain_numbers.h"
 
@@ -18,8 +18,8 @@ std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* 
         break;
     }
 #endif
-#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
-    return take_numbers(pos, end, numbers, capacity, classify_window_sse2, window_values_sse2, digits_value);
+#ifdef NUMBERFILTERS_HAVE_128_WINDOWS
+    return take_plain_numbers_128(pos, end, numbers, capacity);
 #else
     return take_plain_numbers_portable(pos, end, numbers, capacity);
 #endif
@@ -30,3 +30,10 @@ std::size_t take_plain_numbers_portable(const char*& pos, const char* end, std::
 {
     return take_numbers(pos, end, numbers, capacity, classify_window_portable, no_window_values{}, digits_value);
 }
+
+#ifdef NUMBERFILTERS_HAVE_128_WINDOWS
+std::size_t take_plain_numbers_128(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity)
+{
+    return take_numbers(pos, end, numbers, capacity, classify_window_128, window_values_128, digits_value);
+}
+#endif

@@ -24,6 +24,12 @@ std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* 
 std::size_t take_plain_numbers_portable(const char*& pos, const char* end, std::int32_t* numbers,
                                         std::size_t capacity);
 
+#ifdef NUMBERFILTERS_HAVE_128_WINDOWS
+// The same with 128-bit vectors (SSE2 on x86-64, Advanced SIMD on aarch64),
+// which every processor the build is for has.
+std::size_t take_plain_numbers_128(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
+#endif
+
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
 // The same with AVX2 vectors; call only where the processor has AVX2 and
 // BMI1. With the classification and the values of a window for the tests.
@@ -51,7 +57,7 @@ std::size_t take_plain_numbers_stride_avx512(const char*& pos, const char* end, 
 #endif
 
 // The ways take_plain_numbers can go.
-enum class window_path { portable, sse2, avx2, avx512 };
+enum class window_path { portable, lanes_128, avx2, avx512 };
 
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
 inline constexpr bool built_with_avx2_windows = true;
@@ -63,10 +69,10 @@ inline constexpr bool built_with_avx512_windows = true;
 #else
 inline constexpr bool built_with_avx512_windows = false;
 #endif
-#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
-inline constexpr bool built_with_sse2_windows = true;
+#ifdef NUMBERFILTERS_HAVE_128_WINDOWS
+inline constexpr bool built_with_128_windows = true;
 #else
-inline constexpr bool built_with_sse2_windows = false;
+inline constexpr bool built_with_128_windows = false;
 #endif
 
 // The processor features the vector paths are compiled for.
@@ -84,8 +90,9 @@ struct window_features {
 // The path for a processor with these features: AVX2 needs AVX2 and BMI1,
 // AVX-512 those and every part its two readers are compiled for (F, BW, VL,
 // VBMI and VBMI2: byte masks and permutes, the packing of 16-bit lanes, on
-// 256-bit vectors too; and POPCNT), and a build without a vector path goes
-// the portable way.
+// 256-bit vectors too; and POPCNT); otherwise the 128-bit path, on every
+// processor a build has it for (x86-64 and aarch64), and a build without a
+// vector path goes the portable way.
 constexpr window_path window_path_for(window_features has)
 {
     if (built_with_avx2_windows && has.avx2 && has.bmi) {
@@ -93,7 +100,7 @@ constexpr window_path window_path_for(window_features has)
             has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2 && has.popcnt;
         return built_with_avx512_windows && avx512 ? window_path::avx512 : window_path::avx2;
     }
-    return built_with_sse2_windows ? window_path::sse2 : window_path::portable;
+    return built_with_128_windows ? window_path::lanes_128 : window_path::portable;
 }
 
 // The path this processor takes.

@@ -1,6 +1,6 @@
 // The block run's reader with AVX2 vectors: a whole window in one vector,
-// its classes and its values read the way the SSE2 form reads them in two
-// halves (window_classes_sse2.h), and BMI1 for the bit masks. Where the
+// its classes and its values read the way the 128-bit form reads them in
+// two halves (window_classes_128.h), and BMI1 for the bit masks. Where the
 // processor also has AVX-512's packing of 16-bit lanes (VBMI2, on 256-bit
 // vectors with VL), the same reader takes a window's short numbers by
 // packing their values together instead of one at a time.
@@ -50,7 +50,7 @@ AVX2_BMI window_classes classify(const char* p)
     };
 }
 
-// The values of window_values_sse2, by the same steps on the whole window:
+// The values of window_values_128, by the same steps on the whole window:
 // bytes 0 to 15 in `low`, 16 to 31 in `high`, in 16-bit lanes.
 AVX2_BMI void value_halves(const char* p, __m256i& low, __m256i& high)
 {

@@ -1,8 +1,8 @@
 // What each byte of a 32-byte window of text is, as bit masks (bit i for the
 // byte at offset i): the classes the block run tells apart. The portable
-// form works on eight bytes at a time in plain integers; the SSE2 form, which
-// every x86-64 processor has, is in window_classes_sse2.h, and the AVX2 form
-// in plain_numbers_avx2.cpp.
+// form works on eight bytes at a time in plain integers; the 128-bit form,
+// one source for SSE2 on x86-64 and Advanced SIMD on aarch64, is in
+// window_classes_128.h, and the AVX2 form in plain_numbers_avx2.cpp.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,13 @@
 #define NUMBERFILTERS_MAX_VECTOR_BITS 512
 #endif
 
-#if defined(__SSE2__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 128
-// The windows classified with SSE2 vectors, which every x86-64 processor has.
-#define NUMBERFILTERS_HAVE_SSE2_WINDOWS 1
+#if NUMBERFILTERS_MAX_VECTOR_BITS >= 128 && (defined(__clang__) || __GNUC__ >= 12) &&                  \
+    (defined(__SSE2__) || (defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__))
+// The windows classified with 128-bit vectors: SSE2, which every x86-64
+// processor has, or Advanced SIMD, which every aarch64 one has (where its
+// bytes are in little-endian order, which the widening to 16-bit lanes
+// takes). Written in generic vectors, which need GCC 12 or clang.
+#define NUMBERFILTERS_HAVE_128_WINDOWS 1
 #endif
 
 #if defined(__x86_64__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 256
@@ -90,7 +94,6 @@ inline window_classes classify_window_portable(const char* p)
     return {digits, digits | blanks | (carriage_returns & line_feeds >> 1)};
 }
 
-#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_128_WINDOWS
 #include "window_classes_128.h"
-#include "window_classes_sse2.h"
 #endif

@@ -25,9 +25,9 @@ endforeach()
 file(WRITE ${WORK}/input "${numbers} 4294967291 -1\n")
 # model | the paths it must take
 set(models
-    "Nehalem|wheel portable batch portable check portable windows sse2"
-    "SandyBridge|wheel portable batch portable check portable windows sse2"
-    "Haswell,-avx2|wheel portable batch portable check portable windows sse2"
+    "Nehalem|wheel portable batch portable check portable windows 128"
+    "SandyBridge|wheel portable batch portable check portable windows 128"
+    "Haswell,-avx2|wheel portable batch portable check portable windows 128"
     "Haswell,-fma|wheel portable batch avx2 check avx2 windows avx2"
     "Haswell|wheel avx2_fma batch avx2 check avx2 windows avx2")
 foreach(entry ${models})
@@ -37,7 +37,7 @@ foreach(entry ${models})
     if(MAX_VECTOR_BITS EQUAL 0)
         set(expected "wheel portable batch portable check portable windows portable")
     elseif(MAX_VECTOR_BITS EQUAL 128)
-        set(expected "wheel portable batch portable check portable windows sse2")
+        set(expected "wheel portable batch portable check portable windows 128")
     endif()
     execute_process(COMMAND ${QEMU} -cpu ${model} ${REPORT} OUTPUT_VARIABLE paths ERROR_QUIET RESULT_VARIABLE status)
     string(STRIP "${paths}" paths)

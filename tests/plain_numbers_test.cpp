@@ -34,6 +34,11 @@ const bool has_avx512_windows = processor_window_path() == window_path::avx512;
 const take_form take_forms[] = {
     {"take_plain_numbers", take_plain_numbers},
     {"take_plain_numbers_portable", take_plain_numbers_portable},
+#ifdef NUMBERFILTERS_HAVE_128_WINDOWS
+    {"take_plain_numbers_128", take_plain_numbers_128},
+#else
+    {"take_plain_numbers_128", nullptr},
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
     {"take_plain_numbers_avx2", has_avx2_windows ? take_plain_numbers_avx2 : nullptr},
 #else
@@ -166,7 +171,7 @@ protected:
     void SetUp() override
     {
         if (GetParam().take == nullptr)
-            GTEST_SKIP() << "this build or processor has no AVX2 path";
+            GTEST_SKIP() << "this build or processor has no such path";
     }
 };
 
@@ -271,8 +276,7 @@ struct window_form {
 std::vector<window_form> vector_window_forms()
 {
     std::vector<window_form> forms;
-#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
-    forms.push_back({"sse2", classify_window_sse2, window_values_sse2});
+#ifdef NUMBERFILTERS_HAVE_128_WINDOWS
     forms.push_back({"128", classify_window_128, window_values_128});
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
@@ -338,7 +342,7 @@ TEST(window_values, are_the_values_of_the_last_four_digits_of_each_run)
 
 TEST(window_path, takes_avx2_only_with_bmi_too_avx512_only_with_all_its_parts_on_top_and_a_vector_path_otherwise)
 {
-    const window_path otherwise = built_with_sse2_windows ? window_path::sse2 : window_path::portable;
+    const window_path otherwise = built_with_128_windows ? window_path::lanes_128 : window_path::portable;
     const window_path avx2 = built_with_avx2_windows ? window_path::avx2 : otherwise;
     const window_path avx512 = built_with_avx512_windows ? window_path::avx512 : avx2;
     // Every combination of the eight features: each one missing alone keeps

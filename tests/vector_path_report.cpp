@@ -1,6 +1,6 @@
 // Prints the vector paths this processor takes, for the emulated-processor
 // check: "wheel WHEEL batch BATCH check CHECK windows WINDOWS", each
-// portable, sse2, avx2, avx512 or avx2_fma.
+// portable, 128, avx2, avx512 or avx2_fma.
 #include <cstdio>
 
 #include "first_check.h"
@@ -22,7 +22,7 @@ int main()
     const window_path windows = processor_window_path();
     const char* const window = windows == window_path::avx512 ? "avx512"
                                : windows == window_path::avx2 ? "avx2"
-                               : windows == window_path::sse2 ? "sse2"
+                               : windows == window_path::lanes_128 ? "128"
                                                               : "portable";
     std::printf("wheel %s batch %s check %s windows %s\n", wheel, batch, check, window);
     return 0;
