@@ -1,9 +1,9 @@
 // The 128-bit vectors the window reader's 128-bit form is written in: GCC
 // and clang's generic vectors of bytes and 16-bit lanes, whose element-wise
 // operators and shuffles each compiler turns into the processor's own
-// instructions (SSE2 on x86-64, Advanced SIMD on aarch64). The few steps
-// generic vectors have no operator for come from one small file for each
-// instruction set.
+// instructions (SSE2 on x86-64, Advanced SIMD on aarch64). What generic
+// vectors have no way to say, the byte mask and a value the optimiser may
+// not see into, comes from one small file for each instruction set.
 #pragma once
 
 #include <cstdint>
