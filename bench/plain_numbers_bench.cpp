@@ -1,8 +1,8 @@
 // Micro-benchmarks of reading numbers out of text in memory, in ns per
 // number: the block run's reader in each of its forms (the one this
-// processor takes, then AVX-512 with its fixed stride, AVX2 and portable,
-// where the build and processor have them) and the number reader one number
-// at a time, side by side, on W1-, W2- and W2-with-CR-LF-shaped text.
+// processor takes, then AVX-512 with its fixed stride, AVX2, 128-bit and
+// portable, where the build and processor have them) and the number reader
+// one number at a time, side by side, on W1-, W2- and W2-with-CR-LF-shaped text.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -75,12 +75,15 @@ void register_forms()
     };
     const form forms[] = {
         {"take_plain_numbers", take_plain_numbers, true},
-#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
-        {"take_plain_numbers_avx512", take_plain_numbers_avx512, processor_window_path() == window_path::avx512},
+#ifdef NUMBERFILTERS_HAVE_AVX512
+        {"take_plain_numbers_avx512", take_plain_numbers_avx512, processor_paths().windows == window_path::avx512},
 #endif
-#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_AVX2
         {"take_plain_numbers_avx2", take_plain_numbers_avx2,
          __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")},
+#endif
+#ifdef NUMBERFILTERS_HAVE_128
+        {"take_plain_numbers_128", take_plain_numbers_128, true},
 #endif
         {"take_plain_numbers_portable", take_plain_numbers_portable, true},
     };

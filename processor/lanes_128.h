@@ -1,13 +1,21 @@
 // The 128-bit vectors that one source compiles for both processors with
 // them: x86-64 (SSE) and aarch64 (Advanced SIMD, which every ARMv8-A
-// processor has). The forms written once in the compiler's generic vectors
-// take their lane types from here, and mark their functions LANES_128 so
-// that on x86-64 they may use SSE4.1's 32-bit multiplication and unsigned
-// minimum, as Advanced SIMD has its own; a form compiled so is taken only
-// where the processor has SSE4.1.
+// processor has). The forms written once in GCC and clang's generic vectors
+// (the window reader's classes and values, the batched division, the
+// small-number counts) take their lane types from here; their element-wise
+// operators and shuffles each compiler turns into the processor's own
+// instructions. What generic vectors have no way to say, the byte mask and
+// a value the optimiser may not see into, comes from one small file for
+// each instruction set (lanes_128_sse2.h, lanes_128_neon.h).
+//
+// Functions marked LANES_128 may use, on x86-64, SSE4.1's 32-bit
+// multiplication and unsigned minimum, which Advanced SIMD has of its own;
+// a form compiled so is taken only where the processor has SSE4.1.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 #if defined(__x86_64__)
 #define LANES_128 __attribute__((target("sse4.1")))
@@ -15,4 +23,40 @@
 #define LANES_128
 #endif
 
+namespace lanes_128 {
+
+using u8x16 = std::uint8_t __attribute__((vector_size(16)));
+using u16x8 = std::uint16_t __attribute__((vector_size(16)));
 using u32x4 = std::uint32_t __attribute__((vector_size(16)));
+
+inline u8x16 load(const char* p)
+{
+    u8x16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store(std::uint16_t* to, u16x8 v)
+{
+    std::memcpy(to, &v, sizeof v);
+}
+
+inline u8x16 splat(std::uint8_t c)
+{
+    return u8x16{} + c;
+}
+
+// A comparison of bytes gives signed bytes, all ones where it holds: as
+// bytes again.
+inline u8x16 bytes_of(decltype(std::declval<u8x16>() == std::declval<u8x16>()) flags)
+{
+    return reinterpret_cast<u8x16>(flags);
+}
+
+}  // namespace lanes_128
+
+#if defined(__SSE2__)
+#include "lanes_128_sse2.h"
+#elif defined(__aarch64__)
+#include "lanes_128_neon.h"
+#endif

@@ -66,8 +66,10 @@ constexpr first_check_path first_check_path_for(const processor_features& has)
 
 // AVX2 needs AVX2 and BMI1; AVX-512 those and every part its two readers
 // are compiled for (F, BW, VL, VBMI and VBMI2: byte masks and permutes, the
-// packing of 16-bit lanes, on 256-bit vectors too; and POPCNT); 128 bits
-// need only SSE2 or Advanced SIMD.
+// packing of 16-bit lanes, on 256-bit vectors too; and POPCNT), as the
+// target attributes of reading/plain_numbers_avx2.cpp and
+// plain_numbers_stride_avx512.cpp name them; 128 bits need only SSE2 or
+// Advanced SIMD.
 constexpr window_path window_path_for(const processor_features& has)
 {
     if (built_with_avx2 && has.avx2 && has.bmi) {

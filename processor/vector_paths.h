@@ -24,9 +24,12 @@
 #define NUMBERFILTERS_HAVE_AVX512 1
 #endif
 
-#if (defined(__x86_64__) || defined(__aarch64__)) && NUMBERFILTERS_MAX_VECTOR_BITS >= 128
+#if NUMBERFILTERS_MAX_VECTOR_BITS >= 128 && (defined(__clang__) || __GNUC__ >= 12) &&                  \
+    (defined(__x86_64__) || (defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__))
 // The forms written once for 128-bit vectors (lanes_128.h), compiled for
-// SSE on x86-64 and for Advanced SIMD on aarch64.
+// SSE on x86-64 and for Advanced SIMD on aarch64 (where its bytes are in
+// little-endian order, which the window reader's widening to 16-bit lanes
+// takes). Written in generic vectors, whose shuffles need GCC 12 or clang.
 #define NUMBERFILTERS_HAVE_128 1
 #endif
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "stage_paths.h"
 #include "window_classes.h"
 
 // Takes the plain numbers at the start of [pos, end), where a read that has
@@ -24,7 +25,13 @@ std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* 
 std::size_t take_plain_numbers_portable(const char*& pos, const char* end, std::int32_t* numbers,
                                         std::size_t capacity);
 
-#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_128
+// The same with 128-bit vectors (SSE2 on x86-64, Advanced SIMD on aarch64),
+// which every processor the build is for has.
+std::size_t take_plain_numbers_128(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
+#endif
+
+#ifdef NUMBERFILTERS_HAVE_AVX2
 // The same with AVX2 vectors; call only where the processor has AVX2 and
 // BMI1. With the classification and the values of a window for the tests.
 std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
@@ -32,7 +39,7 @@ window_classes classify_window_avx2(const char* p);
 void window_values_avx2(const char* p, std::uint16_t values[window_size]);
 #endif
 
-#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_AVX512
 // The same reader with AVX-512: the blocks of short numbers taken at a fixed
 // stride (take_plain_numbers_stride_avx512), then the windows with their
 // values packed (F, BW, VL and VBMI2); call only where the processor has
@@ -49,71 +56,3 @@ std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::in
 std::size_t take_plain_numbers_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                              std::size_t capacity);
 #endif
-
-// The ways take_plain_numbers can go.
-enum class window_path { portable, sse2, avx2, avx512 };
-
-#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
-inline constexpr bool built_with_avx2_windows = true;
-#else
-inline constexpr bool built_with_avx2_windows = false;
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
-inline constexpr bool built_with_avx512_windows = true;
-#else
-inline constexpr bool built_with_avx512_windows = false;
-#endif
-#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
-inline constexpr bool built_with_sse2_windows = true;
-#else
-inline constexpr bool built_with_sse2_windows = false;
-#endif
-
-// The processor features the vector paths are compiled for.
-struct window_features {
-    bool avx2;
-    bool bmi;
-    bool avx512f;
-    bool avx512bw;
-    bool avx512vl;
-    bool avx512vbmi;
-    bool avx512vbmi2;
-    bool popcnt;
-};
-
-// The path for a processor with these features: AVX2 needs AVX2 and BMI1,
-// AVX-512 those and every part its two readers are compiled for (F, BW, VL,
-// VBMI and VBMI2: byte masks and permutes, the packing of 16-bit lanes, on
-// 256-bit vectors too; and POPCNT), and a build without a vector path goes
-// the portable way.
-constexpr window_path window_path_for(window_features has)
-{
-    if (built_with_avx2_windows && has.avx2 && has.bmi) {
-        const bool avx512 =
-            has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2 && has.popcnt;
-        return built_with_avx512_windows && avx512 ? window_path::avx512 : window_path::avx2;
-    }
-    return built_with_sse2_windows ? window_path::sse2 : window_path::portable;
-}
-
-// The path this processor takes.
-inline window_path processor_window_path()
-{
-#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
-    // Each feature of the AVX2 and AVX-512 readers' target attributes, as
-    // reading/plain_numbers_avx2.cpp and plain_numbers_stride_avx512.cpp
-    // write them.
-    return window_path_for({
-        .avx2 = __builtin_cpu_supports("avx2") != 0,
-        .bmi = __builtin_cpu_supports("bmi") != 0,
-        .avx512f = __builtin_cpu_supports("avx512f") != 0,
-        .avx512bw = __builtin_cpu_supports("avx512bw") != 0,
-        .avx512vl = __builtin_cpu_supports("avx512vl") != 0,
-        .avx512vbmi = __builtin_cpu_supports("avx512vbmi") != 0,
-        .avx512vbmi2 = __builtin_cpu_supports("avx512vbmi2") != 0,
-        .popcnt = __builtin_cpu_supports("popcnt") != 0,
-    });
-#else
-    return window_path_for({});
-#endif
-}

@@ -1,12 +1,12 @@
 // The block run's reader with AVX2 vectors: a whole window in one vector,
-// its classes and its values read the way the SSE2 form reads them in two
-// halves (window_classes_sse2.h), and BMI1 for the bit masks. Where the
+// its classes and its values read the way the 128-bit form reads them in
+// two halves (window_classes_128.h), and BMI1 for the bit masks. Where the
 // processor also has AVX-512's packing of 16-bit lanes (VBMI2, on 256-bit
 // vectors with VL), the same reader takes a window's short numbers by
 // packing their values together instead of one at a time.
 #include "plain_numbers.h"
 
-#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_AVX2
 
 #include <immintrin.h>
 
@@ -50,7 +50,7 @@ AVX2_BMI window_classes classify(const char* p)
     };
 }
 
-// The values of window_values_sse2, by the same steps on the whole window:
+// The values of window_values_128, by the same steps on the whole window:
 // bytes 0 to 15 in `low`, 16 to 31 in `high`, in 16-bit lanes.
 AVX2_BMI void value_halves(const char* p, __m256i& low, __m256i& high)
 {
@@ -110,9 +110,9 @@ AVX2_BMI __attribute__((flatten)) std::size_t take_avx2(const char*& pos, const 
     return take_numbers(pos, end, numbers, capacity, classify, values, value);
 }
 
-// processor_window_path (plain_numbers.h) checks each of these features
+// window_path_for (stage_paths.h) checks each of these features
 // before this reader is taken.
-#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_AVX512
 
 #define AVX512_PACK __attribute__((target("avx2,bmi,avx512f,avx512vl,avx512bw,avx512vbmi2")))
 
@@ -150,7 +150,7 @@ AVX512_PACK __attribute__((flatten)) std::size_t take_avx512(const char*& pos, c
 
 }  // namespace
 
-#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_AVX512
 std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                       std::size_t capacity)
 {

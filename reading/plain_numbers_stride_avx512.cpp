@@ -10,7 +10,7 @@
 // taken.
 #include "plain_numbers.h"
 
-#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_AVX512
 
 #include <immintrin.h>
 

@@ -19,7 +19,7 @@
 // A form of the reader is three callables: `classify(p)` gives the classes
 // of the window at p; `values(p, out)` writes, for every byte i of that
 // window, the value of the last four (or fewer) digits of the run of digits
-// that ends at i (see window_values_sse2), and is no_window_values where the
+// that ends at i (see window_values_128), and is no_window_values where the
 // form reads each number's digits by themselves; `value(first, length)` is
 // the value of the `length` digits (1 to 10) at `first`, with 16 bytes
 // readable from there (digits_value, or a vector form). A form whose

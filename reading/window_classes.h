@@ -1,37 +1,14 @@
 // What each byte of a 32-byte window of text is, as bit masks (bit i for the
 // byte at offset i): the classes the block run tells apart. The portable
-// form works on eight bytes at a time in plain integers; the SSE2 form, which
-// every x86-64 processor has, is in window_classes_sse2.h, and the AVX2 form
-// in plain_numbers_avx2.cpp.
+// form works on eight bytes at a time in plain integers; the 128-bit form,
+// one source for SSE2 on x86-64 and Advanced SIMD on aarch64, is in
+// window_classes_128.h, and the AVX2 form in plain_numbers_avx2.cpp.
 #pragma once
 
 #include <cstdint>
 
 #include "scan_number.h"
-
-// The widths a build may take (NUMBERFILTERS_MAX_VECTOR_BITS, as for the
-// number tests: 512 by default, 256, 128 or 0).
-#ifndef NUMBERFILTERS_MAX_VECTOR_BITS
-#define NUMBERFILTERS_MAX_VECTOR_BITS 512
-#endif
-
-#if defined(__SSE2__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 128
-// The windows classified with SSE2 vectors, which every x86-64 processor has.
-#define NUMBERFILTERS_HAVE_SSE2_WINDOWS 1
-#endif
-
-#if defined(__x86_64__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 256
-// The windows classified with AVX2 vectors: compiled on every x86-64 build,
-// taken only on a processor that has AVX2 (and BMI1, which every such
-// processor has).
-#define NUMBERFILTERS_HAVE_AVX2_WINDOWS 1
-#endif
-
-#if defined(__x86_64__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 512
-// The AVX-512 readers, the fixed stride and the packing of values: taken
-// only on a processor that has every part they use.
-#define NUMBERFILTERS_HAVE_AVX512_WINDOWS 1
-#endif
+#include "vector_paths.h"
 
 inline constexpr unsigned window_size = 32;
 
@@ -90,6 +67,6 @@ inline window_classes classify_window_portable(const char* p)
     return {digits, digits | blanks | (carriage_returns & line_feeds >> 1)};
 }
 
-#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
-#include "window_classes_sse2.h"
+#ifdef NUMBERFILTERS_HAVE_128
+#include "window_classes_128.h"
 #endif

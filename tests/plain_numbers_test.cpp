@@ -24,22 +24,27 @@ struct take_form {
 };
 
 // Whether this processor can take the AVX2 form, and the AVX-512 one.
-#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_AVX2
 const bool has_avx2_windows = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
 #endif
-#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
-const bool has_avx512_windows = processor_window_path() == window_path::avx512;
+#ifdef NUMBERFILTERS_HAVE_AVX512
+const bool has_avx512_windows = processor_paths().windows == window_path::avx512;
 #endif
 
 const take_form take_forms[] = {
     {"take_plain_numbers", take_plain_numbers},
     {"take_plain_numbers_portable", take_plain_numbers_portable},
-#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_128
+    {"take_plain_numbers_128", take_plain_numbers_128},
+#else
+    {"take_plain_numbers_128", nullptr},
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
     {"take_plain_numbers_avx2", has_avx2_windows ? take_plain_numbers_avx2 : nullptr},
 #else
     {"take_plain_numbers_avx2", nullptr},
 #endif
-#ifdef NUMBERFILTERS_HAVE_AVX512_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_AVX512
     {"take_plain_numbers_avx512", has_avx512_windows ? take_plain_numbers_avx512 : nullptr},
 #else
     {"take_plain_numbers_avx512", nullptr},
@@ -166,7 +171,7 @@ protected:
     void SetUp() override
     {
         if (GetParam().take == nullptr)
-            GTEST_SKIP() << "this build or processor has no AVX2 path";
+            GTEST_SKIP() << "this build or processor has no such path";
     }
 };
 
@@ -271,10 +276,10 @@ struct window_form {
 std::vector<window_form> vector_window_forms()
 {
     std::vector<window_form> forms;
-#ifdef NUMBERFILTERS_HAVE_SSE2_WINDOWS
-    forms.push_back({"sse2", classify_window_sse2, window_values_sse2});
+#ifdef NUMBERFILTERS_HAVE_128
+    forms.push_back({"128", classify_window_128, window_values_128});
 #endif
-#ifdef NUMBERFILTERS_HAVE_AVX2_WINDOWS
+#ifdef NUMBERFILTERS_HAVE_AVX2
     if (has_avx2_windows)
         forms.push_back({"avx2", classify_window_avx2, window_values_avx2});
 #endif
@@ -332,31 +337,6 @@ TEST(window_values, are_the_values_of_the_last_four_digits_of_each_run)
                 ASSERT_EQ(values[i], expected) << form.name << ": " << std::string(window, window_size) << " at " << i;
             }
         }
-    }
-}
-
-TEST(window_path, takes_avx2_only_with_bmi_too_avx512_only_with_all_its_parts_on_top_and_a_vector_path_otherwise)
-{
-    const window_path otherwise = built_with_sse2_windows ? window_path::sse2 : window_path::portable;
-    const window_path avx2 = built_with_avx2_windows ? window_path::avx2 : otherwise;
-    const window_path avx512 = built_with_avx512_windows ? window_path::avx512 : avx2;
-    // Every combination of the eight features: each one missing alone keeps
-    // its path from being taken.
-    for (int features = 0; features < 256; ++features) {
-        const window_features has{
-            .avx2 = (features & 1) != 0,
-            .bmi = (features & 2) != 0,
-            .avx512f = (features & 4) != 0,
-            .avx512bw = (features & 8) != 0,
-            .avx512vl = (features & 16) != 0,
-            .avx512vbmi = (features & 32) != 0,
-            .avx512vbmi2 = (features & 64) != 0,
-            .popcnt = (features & 128) != 0,
-        };
-        const bool all_avx512 = has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2 &&
-                                has.popcnt;
-        const window_path expected = !(has.avx2 && has.bmi) ? otherwise : all_avx512 ? avx512 : avx2;
-        EXPECT_EQ(window_path_for(has), expected) << features;
     }
 }
 

@@ -15,6 +15,8 @@
 
 namespace {
 
+using lanes_128::u32x4;
+
 constexpr std::size_t lanes = 4;
 
 LANES_128 inline u32x4 least_of(u32x4 a, u32x4 b)

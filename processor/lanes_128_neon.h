@@ -1,0 +1,33 @@
+// The step of the 128-bit window form that generic vectors have no operator
+// for, in Advanced SIMD (aarch64), which has no byte mask instruction: each
+// byte (all ones or zero) keeps only its own bit of a byte, and pairwise
+// additions, which cannot carry as no two kept bits share a place, add
+// eight bytes into one.
+#pragma once
+
+#include <arm_neon.h>
+
+namespace lanes_128 {
+
+// Bit i for byte i of `low`, bit 16 + i for byte i of `high`.
+inline std::uint32_t byte_mask(u8x16 low, u8x16 high)
+{
+    const uint8x16_t weights = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+    const uint8x16_t low_bits = vandq_u8(reinterpret_cast<uint8x16_t>(low), weights);
+    const uint8x16_t high_bits = vandq_u8(reinterpret_cast<uint8x16_t>(high), weights);
+    // 32 bytes to 16, to 8, to 4: the mask's bytes in order.
+    uint8x16_t sums = vpaddq_u8(low_bits, high_bits);
+    sums = vpaddq_u8(sums, sums);
+    sums = vpaddq_u8(sums, sums);
+    return vgetq_lane_u32(vreinterpretq_u32_u8(sums), 0);
+}
+
+// `v` as a value the optimiser cannot see into, so that a multiplication
+// by it stays one.
+inline u16x8 opaque(u16x8 v)
+{
+    __asm__("" : "+w"(v));
+    return v;
+}
+
+}  // namespace lanes_128
