@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "is_prime.h"
-#include "small_prime.h"
+#include "is_small_prime.h"
 #include "splitmix.h"
 #include "wheel_batch.h"
 

@@ -5,7 +5,7 @@
 
 #include "count_small_primes.h"
 #include "split_by_size.h"
-#include "small_prime.h"
+#include "is_small_prime.h"
 #include "wheel_batch.h"
 
 std::size_t count_primes(const std::int32_t* numbers, std::size_t size)

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "small_prime.h"
+#include "is_small_prime.h"
 #include "stage_paths.h"
 #include "wheel_divisor.h"
 

@@ -2,7 +2,7 @@
 // wheel candidates, up to the square root of n.
 #include "is_prime.h"
 
-#include "small_prime.h"
+#include "is_small_prime.h"
 #include "square_root.h"
 #include "wheel_divisor.h"
 

@@ -1,6 +1,6 @@
 // The number test of primefilter.
 // primefilter/ holds this test and its count over a batch (count_primes.h),
-// the check of small numbers and its count (small_prime.h,
+// the check of small numbers and its count (is_small_prime.h,
 // count_small_primes.h), and the entry point.
 #pragma once
 

@@ -9,7 +9,7 @@
 
 #include "lane_count.h"
 #include "odd_inverse.h"
-#include "small_prime.h"
+#include "is_small_prime.h"
 #include "wheel_divisor.h"
 
 namespace small_prime_lanes {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "small_divisor_sum.h"
-#include "small_prime.h"
+#include "is_small_prime.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "small_divisor_sum.h"
-#include "small_prime.h"
+#include "is_small_prime.h"
 #include "wheel_divisor.h"
 
 namespace {

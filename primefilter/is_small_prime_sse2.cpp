@@ -1,7 +1,7 @@
 // Primality of small numbers with SSE2, which every x86-64 processor has:
 // the candidates 2 to 31 in two vectors of 16-bit lanes, with no branch per
 // candidate.
-#include "small_prime.h"
+#include "is_small_prime.h"
 
 #ifdef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
 

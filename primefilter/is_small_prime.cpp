@@ -1,6 +1,6 @@
 // Primality of small numbers: trial division by 2, 3, 5 and the first turn
 // of the wheel, 7 to 31, all at once.
-#include "small_prime.h"
+#include "is_small_prime.h"
 
 bool has_small_divisor(std::uint32_t n)
 {
