@@ -28,7 +28,7 @@ const check_form check_forms[] = {
     {"count_large_perfect", count_large_perfect, true},
     {"count_large_perfect_portable", count_large_perfect_portable, true},
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    {"count_large_perfect_avx2", count_large_perfect_avx2, processor_paths().first_check != first_check_path::portable},
+    {"count_large_perfect_avx2", count_large_perfect_avx2, this_processor().avx2},
 #else
     {"count_large_perfect_avx2", nullptr, false},
 #endif
@@ -179,7 +179,7 @@ struct keep_form {
 };
 
 const keep_form keep_forms[] = {
-    {"avx2", first_check_keeps_avx2, 4, processor_paths().first_check != first_check_path::portable},
+    {"avx2", first_check_keeps_avx2, 4, this_processor().avx2},
 #ifdef NUMBERFILTERS_HAVE_AVX512
     {"avx512", first_check_keeps_avx512, 8, processor_paths().first_check == first_check_path::avx512},
 #endif
