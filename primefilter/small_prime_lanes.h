@@ -1,7 +1,7 @@
 // How many small numbers are prime, many side by side: the algorithm of the
 // vector counts written once, in the compiler's generic vectors of 16-bit
 // lanes, so that each instruction set's file only names its width (eight
-// lanes for SSE2, sixteen for AVX2).
+// lanes at 128 bits, sixteen for AVX2).
 #pragma once
 
 #include <cstddef>

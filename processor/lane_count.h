@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-// The widths the counts use: eight 16-bit lanes, an SSE2 vector, and
-// sixteen, an AVX2 vector.
+// The widths the counts use: eight 16-bit lanes, a 128-bit vector (SSE2 or
+// Advanced SIMD), and sixteen, an AVX2 vector.
 using lanes_of_8 = std::uint16_t __attribute__((vector_size(16)));
 using lanes_of_16 = std::uint16_t __attribute__((vector_size(32)));
 

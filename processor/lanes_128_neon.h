@@ -1,5 +1,6 @@
-// The step of the 128-bit window form that generic vectors have no operator
-// for, in Advanced SIMD (aarch64), which has no byte mask instruction: each
+// The steps of the 128-bit forms that generic vectors have no operator for,
+// in Advanced SIMD (aarch64): the byte mask, and a value the optimiser may
+// not see into. Advanced SIMD has no byte mask instruction: each
 // byte (all ones or zero) keeps only its own bit of a byte, and pairwise
 // additions, which cannot carry as no two kept bits share a place, add
 // eight bytes into one.

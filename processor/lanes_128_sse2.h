@@ -1,5 +1,6 @@
-// The step of the 128-bit window form that generic vectors have no operator
-// for, in SSE2: the high bit of each byte gathered into a bit mask.
+// The steps of the 128-bit forms that generic vectors have no operator
+// for, in SSE2: the high bit of each byte gathered into a bit mask, and a
+// value the optimiser may not see into.
 #pragma once
 
 #include <emmintrin.h>

@@ -1,11 +1,15 @@
-// The switches that say which vector paths of the number tests this build
+// The switches that say which vector paths of the programs this build
 // compiles, all defined here. The build setting NUMBERFILTERS_MAX_VECTOR_BITS
 // caps the widths a build may take: 512 (the default) compiles every path,
 // 256 leaves out the AVX-512 ones, 128 the AVX2 ones too, and 0 keeps only
 // the plain integer code. So each width's whole programs can be built,
-// tested and measured on one processor that has them all.
-// processor/ holds the processor layer, headers alone: these switches, and
-// the lane counting in the compiler's generic vectors (lane_count.h).
+// tested and measured on one processor that has them all. Which compiled
+// path each stage then takes on the processor running it is chosen in
+// stage_paths.h.
+// processor/ holds the processor layer: these switches, the processor's
+// features (processor_features.h), the choice of each stage's path
+// (stage_paths.h), and the lane types and primitives of the forms written
+// in the compiler's generic vectors (lanes_128.h, lane_count.h).
 #pragma once
 
 #ifndef NUMBERFILTERS_MAX_VECTOR_BITS
@@ -13,14 +17,14 @@
 #endif
 
 #if defined(__x86_64__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 256
-// The wheel with AVX2 and FMA vectors: compiled on every x86-64 build, taken
-// only on a processor that has both.
+// The AVX2 forms (the wheel's with FMA too): compiled on every x86-64
+// build, taken only on a processor that has what each needs.
 #define NUMBERFILTERS_HAVE_AVX2 1
 #endif
 
 #if defined(__x86_64__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 512
-// The batched trial division with AVX-512 F vectors, taken only on a
-// processor that has it.
+// The AVX-512 forms, taken only on a processor that has every part each
+// needs.
 #define NUMBERFILTERS_HAVE_AVX512 1
 #endif
 
@@ -34,8 +38,8 @@
 #endif
 
 #if defined(__SSE2__) && NUMBERFILTERS_MAX_VECTOR_BITS >= 128
-// The small-number checks and counts of the two tests with SSE2 vectors,
-// which every x86-64 processor has.
+// The one-number checks of small numbers in the two tests with SSE2
+// intrinsics, which every x86-64 processor has.
 #define NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME 1
 #define NUMBERFILTERS_HAVE_SSE2_SMALL_SUM 1
 #endif
