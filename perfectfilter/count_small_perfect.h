@@ -29,13 +29,16 @@ std::size_t count_small_perfect_avx2(const std::uint16_t* numbers, std::size_t c
 // (processor_paths().small_counts).
 inline std::size_t count_small_perfect(const std::uint16_t* numbers, std::size_t count)
 {
+    switch (processor_paths().small_counts) {
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if (processor_paths().small_counts == small_count_path::avx2)
+    case small_count_path::avx2:
         return count_small_perfect_avx2(numbers, count);
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
-    if (processor_paths().small_counts == small_count_path::lanes_128)
+    case small_count_path::lanes_128:
         return count_small_perfect_128(numbers, count);
 #endif
-    return count_small_perfect_portable(numbers, count);
+    default:
+        return count_small_perfect_portable(numbers, count);
+    }
 }

@@ -36,7 +36,19 @@ inline u8x16 load(const char* p)
     return v;
 }
 
+inline u32x4 load(const std::uint32_t* p)
+{
+    u32x4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 inline void store(std::uint16_t* to, u16x8 v)
+{
+    std::memcpy(to, &v, sizeof v);
+}
+
+inline void store(std::uint32_t* to, u32x4 v)
 {
     std::memcpy(to, &v, sizeof v);
 }

@@ -15,6 +15,8 @@
 
 namespace {
 
+using lanes_128::load;
+using lanes_128::store;
 using lanes_128::u32x4;
 
 constexpr std::size_t lanes = 4;
@@ -22,18 +24,6 @@ constexpr std::size_t lanes = 4;
 LANES_128 inline u32x4 least_of(u32x4 a, u32x4 b)
 {
     return a < b ? a : b;
-}
-
-LANES_128 inline u32x4 load(const std::uint32_t* p)
-{
-    u32x4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-LANES_128 inline void store(std::uint32_t* p, u32x4 v)
-{
-    std::memcpy(p, &v, sizeof v);
 }
 
 // The octave test of numbers[0, block_vectors * 4): the vectors held in
