@@ -70,7 +70,7 @@ void count_large(benchmark::State& state, std::size_t (*counter)(std::uint32_t*,
     }
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if (counter == count_large_perfect_avx2 && processor_paths().first_check == first_check_path::portable) {
+    if (counter == count_large_perfect_avx2 && !this_processor().avx2) {
         state.SkipWithError("this processor has no AVX2 first check");
         return;
     }

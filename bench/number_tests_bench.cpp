@@ -43,7 +43,7 @@ using small_count = std::size_t (*)(const std::uint16_t*, std::size_t);
 void count_batch(benchmark::State& state, small_count count, const std::array<std::uint16_t, batch>& numbers)
 {
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if ((count == count_small_primes_avx2 || count == count_small_perfect_avx2) && !__builtin_cpu_supports("avx2")) {
+    if ((count == count_small_primes_avx2 || count == count_small_perfect_avx2) && !this_processor().avx2) {
         state.SkipWithError("this processor has no AVX2");
         return;
     }

@@ -80,7 +80,7 @@ void register_forms()
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
         {"take_plain_numbers_avx2", take_plain_numbers_avx2,
-         __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")},
+         this_processor().avx2 && this_processor().bmi},
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
         {"take_plain_numbers_128", take_plain_numbers_128, true},

@@ -55,7 +55,11 @@ bool runs_here([[maybe_unused]] counter count)
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
     if (count == count_without_wheel_divisor_avx2)
-        return processor_paths().batch != batch_path::portable;
+        return this_processor().avx2;
+#endif
+#ifdef NUMBERFILTERS_HAVE_128
+    if (count == count_without_wheel_divisor_128)
+        return this_processor().sse41 || this_processor().asimd;
 #endif
     return true;
 }
@@ -97,6 +101,9 @@ BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx512/w3_largest_primes,
 #ifdef NUMBERFILTERS_HAVE_AVX2
 BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx2/w3_largest_primes, count_without_wheel_divisor_avx2, w3)->Arg(4096);
 #endif
+#ifdef NUMBERFILTERS_HAVE_128
+BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_128/w3_largest_primes, count_without_wheel_divisor_128, w3)->Arg(4096);
+#endif
 BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_portable/w3_largest_primes, count_without_wheel_divisor_portable, w3)->Arg(4096);
 BENCHMARK_CAPTURE(one_by_one, is_prime/w3_largest_primes, w3)->Arg(4096);
 
@@ -108,6 +115,10 @@ BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx512/random_31_bit, cou
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
 BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx2/random_31_bit, count_without_wheel_divisor_avx2, random31)
+    ->Arg(512)->Arg(4096);
+#endif
+#ifdef NUMBERFILTERS_HAVE_128
+BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_128/random_31_bit, count_without_wheel_divisor_128, random31)
     ->Arg(512)->Arg(4096);
 #endif
 BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_portable/random_31_bit, count_without_wheel_divisor_portable, random31)

@@ -25,7 +25,7 @@ struct take_form {
 
 // Whether this processor can take the AVX2 form, and the AVX-512 one.
 #ifdef NUMBERFILTERS_HAVE_AVX2
-const bool has_avx2_windows = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+const bool has_avx2_windows = this_processor().avx2 && this_processor().bmi;
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
 const bool has_avx512_windows = processor_paths().windows == window_path::avx512;

@@ -48,16 +48,12 @@ path paths[] = {
     {"chosen", count_without_wheel_divisor, true},
     {"portable", count_without_wheel_divisor_portable, true},
 #ifdef NUMBERFILTERS_HAVE_128
-#if defined(__x86_64__)
-    {"lanes_128", count_without_wheel_divisor_128, static_cast<bool>(__builtin_cpu_supports("sse4.1"))},
-#else
-    {"lanes_128", count_without_wheel_divisor_128, true},
-#endif
+    {"lanes_128", count_without_wheel_divisor_128, this_processor().sse41 || this_processor().asimd},
 #else
     {"lanes_128", nullptr, false},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    {"avx2", count_without_wheel_divisor_avx2, static_cast<bool>(__builtin_cpu_supports("avx2"))},
+    {"avx2", count_without_wheel_divisor_avx2, this_processor().avx2},
 #else
     {"avx2", nullptr, false},
 #endif
@@ -333,8 +329,12 @@ TEST(octave_test, is_exact_for_every_odd_candidate_below_2_16)
 TEST(wheel_inverses, are_those_of_each_candidate_in_order)
 {
     std::vector<std::pair<const char*, inverses_maker>> makers = {{"portable", make_wheel_inverses_portable}};
+#ifdef NUMBERFILTERS_HAVE_128
+    if (this_processor().sse41 || this_processor().asimd)
+        makers.emplace_back("128", make_wheel_inverses_128);
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if (__builtin_cpu_supports("avx2"))
+    if (this_processor().avx2)
         makers.emplace_back("avx2", make_wheel_inverses_avx2);
 #endif
     for (const auto& [name, make] : makers) {
