@@ -35,7 +35,8 @@ split_sizes split_by_size_portable(const std::int32_t* numbers, std::size_t size
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 // The same with AVX-512 F, sixteen numbers at a time, each array's share
-// packed by its mask; call only where the processor has AVX-512 F.
+// packed by its mask; call only where the processor has every feature
+// of BATCH_AVX512_TARGET (path_targets.h).
 split_sizes split_by_size_avx512(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
                                  bool odd_only, std::uint16_t* small, std::uint32_t* large);
 #endif

@@ -17,7 +17,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#define AVX512_SPLIT __attribute__((target("avx2,avx512f")))
+#define AVX512_SPLIT __attribute__((target(BATCH_AVX512_TARGET)))
 
 // Each store writes sixteen numbers whatever the count, so up to
 // split_slack past the ones gathered.

@@ -21,7 +21,8 @@ std::size_t count_large_perfect_portable(std::uint32_t* numbers, std::size_t cou
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // The same with the first check in AVX2 vectors, four numbers at a time in
-// doubles; call only where the processor has AVX2.
+// doubles; call only where the processor has every feature of
+// FIRST_CHECK_AVX2_TARGET (path_targets.h).
 std::size_t count_large_perfect_avx2(std::uint32_t* numbers, std::size_t count);
 // The first check by itself, for the tests: bit i set where it cannot rule
 // out numbers[i], for count <= 4 numbers as count_large_perfect takes them.
@@ -30,7 +31,8 @@ unsigned first_check_keeps_avx2(const std::uint32_t* numbers, std::size_t count)
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 // The same with the first check in AVX-512 vectors, eight numbers at a time
-// in doubles; call only where the processor has AVX-512 F, VL, DQ and CD.
+// in doubles; call only where the processor has every feature of
+// FIRST_CHECK_AVX512_TARGET.
 std::size_t count_large_perfect_avx512(std::uint32_t* numbers, std::size_t count);
 // The first check by itself, for the tests: bit i set where it cannot rule
 // out numbers[i], for count <= 8 numbers as count_large_perfect takes them.

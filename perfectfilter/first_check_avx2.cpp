@@ -10,7 +10,7 @@
 
 #include <immintrin.h>
 
-#define AVX2_CHECK __attribute__((target("avx2")))
+#define AVX2_CHECK __attribute__((target(FIRST_CHECK_AVX2_TARGET)))
 #define FIRST_CHECK_TARGET AVX2_CHECK
 #include "first_check_lanes.h"
 

@@ -8,7 +8,7 @@
 
 #include <immintrin.h>
 
-#define AVX512_CHECK __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512cd")))
+#define AVX512_CHECK __attribute__((target(FIRST_CHECK_AVX512_TARGET)))
 #define FIRST_CHECK_TARGET AVX512_CHECK
 #include "first_check_lanes.h"
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-__attribute__((target("avx2"), flatten)) std::size_t count_avx2(const std::uint16_t* numbers, std::size_t count)
+__attribute__((target(SMALL_COUNTS_AVX2_TARGET), flatten)) std::size_t count_avx2(const std::uint16_t* numbers, std::size_t count)
 {
     return small_prime_lanes::count<lanes_of_16>(numbers, count);
 }

@@ -17,8 +17,10 @@
 #include <cstring>
 #include <utility>
 
+#include "path_targets.h"
+
 #if defined(__x86_64__)
-#define LANES_128 __attribute__((target("sse4.1")))
+#define LANES_128 __attribute__((target(LANES_128_TARGET)))
 #else
 #define LANES_128
 #endif

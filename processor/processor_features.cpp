@@ -2,6 +2,9 @@
 // on x86-64, the kernel's hardware capabilities on aarch64 Linux.
 #include "processor_features.h"
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 #if defined(__aarch64__) && defined(__linux__)
 #include <sys/auxv.h>
 #endif
@@ -12,11 +15,23 @@ processor_features read_processor_features()
 #if defined(__x86_64__)
     __builtin_cpu_init();
     has.sse2 = __builtin_cpu_supports("sse2");
+    has.sse3 = __builtin_cpu_supports("sse3");
+    has.ssse3 = __builtin_cpu_supports("ssse3");
     has.sse41 = __builtin_cpu_supports("sse4.1");
+    has.sse42 = __builtin_cpu_supports("sse4.2");
+    has.popcnt = __builtin_cpu_supports("popcnt");
+    has.avx = __builtin_cpu_supports("avx");
     has.avx2 = __builtin_cpu_supports("avx2");
+    // Not every compiler's built-in knows F16C (clang 14's does not):
+    // bit 29 of ecx in cpuid leaf 1. It needs AVX's registers, which every
+    // target that names it names too.
+    unsigned eax = 0;
+    unsigned ebx = 0;
+    unsigned ecx = 0;
+    unsigned edx = 0;
+    has.f16c = __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_F16C) != 0;
     has.fma = __builtin_cpu_supports("fma");
     has.bmi = __builtin_cpu_supports("bmi");
-    has.popcnt = __builtin_cpu_supports("popcnt");
     has.avx512f = __builtin_cpu_supports("avx512f");
     has.avx512bw = __builtin_cpu_supports("avx512bw");
     has.avx512vl = __builtin_cpu_supports("avx512vl");

@@ -3,14 +3,21 @@
 // auxiliary vector on aarch64 Linux), once, by the first stage that asks.
 #pragma once
 
+#include <string_view>
+
 struct processor_features {
     // x86-64
     bool sse2;
+    bool sse3;
+    bool ssse3;
     bool sse41;
+    bool sse42;
+    bool popcnt;
+    bool avx;
     bool avx2;
+    bool f16c;
     bool fma;
     bool bmi;
-    bool popcnt;
     bool avx512f;
     bool avx512bw;
     bool avx512vl;
@@ -21,6 +28,67 @@ struct processor_features {
     // aarch64: Advanced SIMD, which every ARMv8-A processor has
     bool asimd;
 };
+
+// Each feature by the name that the compiler's target attribute gives it.
+struct named_feature {
+    std::string_view name;
+    bool processor_features::*has;
+};
+inline constexpr named_feature every_feature[] = {
+    {"sse2", &processor_features::sse2},
+    {"sse3", &processor_features::sse3},
+    {"ssse3", &processor_features::ssse3},
+    {"sse4.1", &processor_features::sse41},
+    {"sse4.2", &processor_features::sse42},
+    {"popcnt", &processor_features::popcnt},
+    {"avx", &processor_features::avx},
+    {"avx2", &processor_features::avx2},
+    {"f16c", &processor_features::f16c},
+    {"fma", &processor_features::fma},
+    {"bmi", &processor_features::bmi},
+    {"avx512f", &processor_features::avx512f},
+    {"avx512bw", &processor_features::avx512bw},
+    {"avx512vl", &processor_features::avx512vl},
+    {"avx512dq", &processor_features::avx512dq},
+    {"avx512cd", &processor_features::avx512cd},
+    {"avx512vbmi", &processor_features::avx512vbmi},
+    {"avx512vbmi2", &processor_features::avx512vbmi2},
+    {"asimd", &processor_features::asimd},
+};
+
+// The features a target names, as a comma-separated list of the names
+// above (path_targets.h); a name not among them is no constant expression,
+// so a target with one does not compile.
+constexpr processor_features features_named(std::string_view target)
+{
+    processor_features named{};
+    while (!target.empty()) {
+        const std::size_t comma = target.find(',');
+        const std::string_view name = target.substr(0, comma);
+        bool known = false;
+        for (const named_feature& feature : every_feature) {
+            if (feature.name == name) {
+                named.*feature.has = true;
+                known = true;
+            }
+        }
+        if (!known)
+            throw "a target names a feature the processor layer does not read";
+        target = comma == std::string_view::npos ? std::string_view{} : target.substr(comma + 1);
+    }
+    return named;
+}
+
+// Whether `has` has every feature `target` names.
+constexpr bool has_every_feature(const processor_features& has, std::string_view target)
+{
+    const processor_features needs = features_named(target);
+    for (const named_feature& feature : every_feature) {
+        if (needs.*feature.has && !(has.*feature.has))
+            return false;
+    }
+    return true;
+}
 
 // The features of the processor running this: all false on a processor
 // with none of these instruction sets.

@@ -5,6 +5,7 @@
 // way it says; the tests ask paths_for() about processors they make up.
 #pragma once
 
+#include "path_targets.h"
 #include "processor_features.h"
 #include "vector_paths.h"
 
@@ -28,21 +29,23 @@ struct stage_paths {
     window_path windows;
 };
 
-// The wheel's vectors need both AVX2 and FMA.
+// Each vector form is taken only where the processor has every feature its
+// target names (path_targets.h), and the widest such form of a stage first.
+
 constexpr wheel_path wheel_path_for(const processor_features& has)
 {
-    return built_with_avx2 && has.avx2 && has.fma ? wheel_path::avx2_fma : wheel_path::portable;
+    return built_with_avx2 && has_every_feature(has, WHEEL_AVX2_TARGET) ? wheel_path::avx2_fma
+                                                                        : wheel_path::portable;
 }
 
-// AVX-512 F, and AVX2 for the inverses, at 512 bits; AVX2 at 256; SSE4.1
-// or Advanced SIMD at 128.
+// The 128-bit form needs SSE4.1 on x86-64, Advanced SIMD on aarch64.
 constexpr batch_path batch_path_for(const processor_features& has)
 {
-    if (built_with_avx512 && has.avx2 && has.avx512f)
+    if (built_with_avx512 && has_every_feature(has, BATCH_AVX512_TARGET))
         return batch_path::avx512;
-    if (built_with_avx2 && has.avx2)
+    if (built_with_avx2 && has_every_feature(has, BATCH_AVX2_TARGET))
         return batch_path::avx2;
-    if (built_with_128 && (has.sse41 || has.asimd))
+    if (built_with_128 && (has_every_feature(has, LANES_128_TARGET) || has.asimd))
         return batch_path::lanes_128;
     return batch_path::portable;
 }
@@ -51,30 +54,25 @@ constexpr batch_path batch_path_for(const processor_features& has)
 // need only SSE2 (every x86-64 processor) or Advanced SIMD.
 constexpr small_count_path small_count_path_for(const processor_features& has)
 {
-    if (wheel_path_for(has) == wheel_path::avx2_fma)
+    if (wheel_path_for(has) == wheel_path::avx2_fma && has_every_feature(has, SMALL_COUNTS_AVX2_TARGET))
         return small_count_path::avx2;
     return built_with_128 && (has.sse2 || has.asimd) ? small_count_path::lanes_128 : small_count_path::portable;
 }
 
-// AVX-512 F, VL, DQ and CD with AVX2 at 512 bits, AVX2 at 256.
 constexpr first_check_path first_check_path_for(const processor_features& has)
 {
-    if (built_with_avx512 && has.avx2 && has.avx512f && has.avx512vl && has.avx512dq && has.avx512cd)
+    if (built_with_avx512 && has_every_feature(has, FIRST_CHECK_AVX512_TARGET))
         return first_check_path::avx512;
-    return built_with_avx2 && has.avx2 ? first_check_path::avx2 : first_check_path::portable;
+    return built_with_avx2 && has_every_feature(has, FIRST_CHECK_AVX2_TARGET) ? first_check_path::avx2
+                                                                              : first_check_path::portable;
 }
 
-// AVX2 needs AVX2 and BMI1; AVX-512 those and every part its two readers
-// are compiled for (F, BW, VL, VBMI and VBMI2: byte masks and permutes, the
-// packing of 16-bit lanes, on 256-bit vectors too; and POPCNT), as the
-// target attributes of reading/plain_numbers_avx2.cpp and
-// plain_numbers_stride_avx512.cpp name them; 128 bits need only SSE2 or
-// Advanced SIMD.
+// The AVX-512 reader runs the AVX2 reader's windows too, so it needs both
+// targets' features; 128 bits need only SSE2 or Advanced SIMD.
 constexpr window_path window_path_for(const processor_features& has)
 {
-    if (built_with_avx2 && has.avx2 && has.bmi) {
-        const bool avx512 =
-            has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2 && has.popcnt;
+    if (built_with_avx2 && has_every_feature(has, WINDOWS_AVX2_TARGET)) {
+        const bool avx512 = has_every_feature(has, WINDOWS_AVX512_TARGET);
         return built_with_avx512 && avx512 ? window_path::avx512 : window_path::avx2;
     }
     return built_with_128 && (has.sse2 || has.asimd) ? window_path::lanes_128 : window_path::portable;

@@ -32,8 +32,8 @@ std::size_t take_plain_numbers_128(const char*& pos, const char* end, std::int32
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
-// The same with AVX2 vectors; call only where the processor has AVX2 and
-// BMI1. With the classification and the values of a window for the tests.
+// The same with AVX2 vectors; call only where the processor has every
+// feature of WINDOWS_AVX2_TARGET (path_targets.h). With the classification and the values of a window for the tests.
 std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
 window_classes classify_window_avx2(const char* p);
 void window_values_avx2(const char* p, std::uint16_t values[window_size]);

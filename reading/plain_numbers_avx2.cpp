@@ -14,7 +14,7 @@
 
 namespace {
 
-#define AVX2_BMI __attribute__((target("avx2,bmi")))
+#define AVX2_BMI __attribute__((target(WINDOWS_AVX2_TARGET)))
 
 // '0' to '9' as 0xff, every other byte as 0 (signed comparisons: the bytes
 // from 0x80 up are below '0').
@@ -114,7 +114,7 @@ AVX2_BMI __attribute__((flatten)) std::size_t take_avx2(const char*& pos, const 
 // before this reader is taken.
 #ifdef NUMBERFILTERS_HAVE_AVX512
 
-#define AVX512_PACK __attribute__((target("avx2,bmi,avx512f,avx512vl,avx512bw,avx512vbmi2")))
+#define AVX512_PACK __attribute__((target(WINDOWS_AVX512_TARGET)))
 
 // The values at the last digits of a window's numbers, packed: each half's
 // chosen lanes moved to its start (a 16-byte half holds at most eight

@@ -25,7 +25,7 @@
 
 namespace {
 
-#define AVX512_STRIDE __attribute__((target("avx2,bmi,popcnt,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2")))
+#define AVX512_STRIDE __attribute__((target(WINDOWS_AVX512_TARGET)))
 
 constexpr std::size_t block = 64;
 

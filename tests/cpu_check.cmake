@@ -5,8 +5,11 @@
 # but not AVX2 (SandyBridge), with AVX, FMA and BMI1 but not AVX2 (a path
 # that asked for AVX where it needs AVX2 would be taken there, and die),
 # with AVX2 but no FMA (the wheel's vectors need both; the batched trial
-# division's need AVX2 only, the window reader's AVX2 and BMI1), and with
-# both. qemu runs no AVX-512, so the AVX-512 paths are tested natively only.
+# division's need AVX2 only, the window reader's AVX2 and BMI1), with AVX2
+# and FMA but no BMI1, with AVX2 but no POPCNT (which every AVX2 form is
+# compiled for, so none may be taken), the same without FMA and BMI too, and
+# with all of them. qemu runs no AVX-512, so the AVX-512 paths are tested
+# natively only.
 # A build whose widths are capped (MAX_VECTOR_BITS 128: no AVX2 path; 0:
 # only the portable code) takes only the paths its cap allows.
 #   cmake -DQEMU=... -DPRIMEFILTER=... -DPERFECTFILTER=... -DREPORT=... -DMAX_VECTOR_BITS=512|256|128|0
@@ -33,6 +36,9 @@ set(models
     "SandyBridge|${sse41}|${sse41}"
     "Haswell,-avx2|${sse41}|${sse41}"
     "Haswell,-fma|wheel 0 portable batch 256 avx2 small 128 sse2 check 256 avx2 windows 256 avx2|${sse41}"
+    "Haswell,-bmi1,-bmi2|wheel 256 avx2_fma batch 256 avx2 small 256 avx2 check 256 avx2 windows 128 sse2|${sse41}"
+    "Haswell,-popcnt|${sse41}|${sse41}"
+    "Haswell,-fma,-popcnt,-bmi1,-bmi2|${sse41}|${sse41}"
     "Haswell|wheel 256 avx2_fma batch 256 avx2 small 256 avx2 check 256 avx2 windows 256 avx2|${sse41}")
 foreach(entry ${models})
     string(REPLACE "|" ";" parts "${entry}")

@@ -7,12 +7,14 @@
 
 namespace {
 
-// A processor with the features whose bits are set in `bits`, in the order
-// of `names`.
+// A processor with every x86-64 feature but those of `names`, and of
+// those the ones whose bits are set in `bits`, in the order of `names`.
 template <std::size_t size>
 processor_features with(unsigned bits, bool processor_features::*const (&names)[size])
 {
     processor_features has{};
+    for (const named_feature& feature : every_feature)
+        has.*feature.has = feature.name != "asimd";
     for (std::size_t i = 0; i < size; ++i)
         has.*names[i] = (bits >> i & 1) != 0;
     return has;
@@ -30,7 +32,8 @@ TEST(stage_paths, the_wheel_takes_its_vectors_only_with_both_avx2_and_fma)
 }
 
 // AVX-512 only with AVX-512 F and AVX2 (for the inverses), AVX2 with AVX2
-// alone, 128 bits with SSE4.1 or Advanced SIMD, and what the build has.
+// (and the SSE4.1 it is compiled for), 128 bits with SSE4.1 or Advanced
+// SIMD, and what the build has.
 TEST(stage_paths, the_batch_takes_each_width_only_with_all_it_needs)
 {
     const batch_path lanes_128 = built_with_128 ? batch_path::lanes_128 : batch_path::portable;
@@ -39,11 +42,12 @@ TEST(stage_paths, the_batch_takes_each_width_only_with_all_it_needs)
     for (unsigned bits = 0; bits < 8; ++bits) {
         const processor_features has = with(bits, names);
         // Each width with what it needs, in a build that has it; else the
-        // next narrower.
-        const batch_path want = built_with_avx512 && has.avx2 && has.avx512f ? batch_path::avx512
-                                : built_with_avx2 && has.avx2                ? batch_path::avx2
-                                : has.sse41                                  ? lanes_128
-                                                                             : batch_path::portable;
+        // next narrower. The AVX2 forms are compiled for SSE4.1 too.
+        const bool avx2 = has.avx2 && has.sse41;
+        const batch_path want = built_with_avx512 && avx2 && has.avx512f ? batch_path::avx512
+                                : built_with_avx2 && avx2                ? batch_path::avx2
+                                : has.sse41                              ? lanes_128
+                                                                         : batch_path::portable;
         EXPECT_EQ(batch_path_for(has), want) << bits;
     }
     processor_features arm{};
@@ -79,8 +83,8 @@ TEST(stage_paths, the_first_check_takes_avx512_only_with_every_part_it_needs_and
     }
 }
 
-// Every combination of the eight features the wider readers are compiled
-// for, with SSE2: each one missing alone keeps its path from being taken.
+// Every combination of eight features the wider readers are compiled for:
+// each one missing alone keeps its path from being taken (POPCNT both).
 TEST(stage_paths, the_windows_take_avx2_only_with_bmi_too_avx512_only_with_all_its_parts_on_top)
 {
     const window_path otherwise = built_with_128 ? window_path::lanes_128 : window_path::portable;
@@ -92,11 +96,9 @@ TEST(stage_paths, the_windows_take_avx2_only_with_bmi_too_avx512_only_with_all_i
         &processor_features::avx512vbmi2, &processor_features::popcnt,
     };
     for (unsigned bits = 0; bits < 256; ++bits) {
-        processor_features has = with(bits, names);
-        has.sse2 = true;
-        const bool all_avx512 =
-            has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2 && has.popcnt;
-        const window_path expected = !(has.avx2 && has.bmi) ? otherwise : all_avx512 ? avx512 : avx2;
+        const processor_features has = with(bits, names);
+        const bool all_avx512 = has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2;
+        const window_path expected = !(has.avx2 && has.bmi && has.popcnt) ? otherwise : all_avx512 ? avx512 : avx2;
         EXPECT_EQ(window_path_for(has), expected) << bits;
     }
     EXPECT_EQ(window_path_for(processor_features{}), window_path::portable);

@@ -21,17 +21,18 @@ std::size_t count_without_wheel_divisor_portable(std::uint32_t* numbers, std::si
 
 #ifdef NUMBERFILTERS_HAVE_128
 // The same count with 128-bit vectors; call only where the processor has
-// SSE4.1 (x86-64) or on aarch64.
+// every feature of LANES_128_TARGET (x86-64) or on aarch64.
 std::size_t count_without_wheel_divisor_128(std::uint32_t* numbers, std::size_t count);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
-// The same count with AVX2 vectors; call only where the processor has AVX2.
+// The same count with AVX2 vectors; call only where the processor has every
+// feature of BATCH_AVX2_TARGET (path_targets.h).
 std::size_t count_without_wheel_divisor_avx2(std::uint32_t* numbers, std::size_t count);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 // The same count with AVX-512 vectors; call only where the processor has
-// AVX-512 F and AVX2.
+// every feature of BATCH_AVX512_TARGET.
 std::size_t count_without_wheel_divisor_avx512(std::uint32_t* numbers, std::size_t count);
 #endif

@@ -10,7 +10,7 @@
 
 namespace {
 
-#define AVX2 __attribute__((target("avx2")))
+#define AVX2 __attribute__((target(BATCH_AVX2_TARGET)))
 
 constexpr std::size_t lanes = 8;
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-#define AVX512 __attribute__((target("avx512f")))
+#define AVX512 __attribute__((target(BATCH_AVX512_TARGET)))
 
 constexpr std::size_t lanes = 16;
 

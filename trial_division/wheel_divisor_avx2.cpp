@@ -9,7 +9,7 @@
 
 namespace {
 
-#define AVX2_FMA __attribute__((target("avx2,fma")))
+#define AVX2_FMA __attribute__((target(WHEEL_AVX2_TARGET)))
 
 // The first turn whose candidates are all at least 512 (30 * 17 + 7 = 517).
 constexpr std::uint32_t first_single_turn = 17;
