@@ -85,9 +85,10 @@ bool cannot_be_reported(std::uint32_t n, std::uint64_t sigma, std::uint32_t m, s
     return true;
 }
 
-}  // namespace
-
-std::uint64_t divisor_sum_or_zero(std::uint32_t n)
+// The sum of all the divisors of n >= 1, exactly, or 0 where `stop_early`
+// and the factoring has shown that it cannot be a reported one.
+template <bool stop_early>
+std::uint64_t divisor_sum_of(std::uint32_t n)
 {
     std::uint32_t m = n;
     const int twos = __builtin_ctz(m);
@@ -102,7 +103,7 @@ std::uint64_t divisor_sum_or_zero(std::uint32_t n)
     std::uint32_t turn = 0;
     std::uint32_t stretch = 1;
     while (m > 1) {
-        if (cannot_be_reported(n, sigma, m, turn))
+        if (stop_early && cannot_be_reported(n, sigma, m, turn))
             return 0;
         const std::uint32_t end = turns_through(square_root(m));
         if (turn >= end)
@@ -121,4 +122,16 @@ std::uint64_t divisor_sum_or_zero(std::uint32_t n)
     if (m > 1)
         sigma *= std::uint64_t{m} + 1;
     return sigma;
+}
+
+}  // namespace
+
+std::uint64_t divisor_sum_or_zero(std::uint32_t n)
+{
+    return divisor_sum_of<true>(n);
+}
+
+std::uint64_t divisor_sum(std::uint32_t n)
+{
+    return divisor_sum_of<false>(n);
 }

@@ -16,3 +16,7 @@ inline bool is_reported_sum(std::uint32_t n, std::uint64_t sigma)
 // factoring has shown that the sum cannot be a reported one, so that it
 // stops early.
 std::uint64_t divisor_sum_or_zero(std::uint32_t n);
+
+// The same factoring with no early stop: the sum of all the divisors of
+// n >= 1, exactly, for the tests of the factoring itself.
+std::uint64_t divisor_sum(std::uint32_t n);

@@ -212,4 +212,29 @@ TEST(divisor_sum_or_zero, is_the_exact_sum_unless_the_number_cannot_be_reported)
     EXPECT_GT(summed, 1000u) << "the numbers of 2, 3 and 5 alone are summed to the end";
 }
 
+// The factoring itself, with no early stop to hide a wrong sum: every
+// number below 2^17 and at the top of the range, where prime factors of one
+// turn of the wheel and of turns next to each other meet, and squares and
+// products of the wheel's primes of every size.
+TEST(divisor_sum, is_exact_for_dense_ranges_and_products_of_the_wheel_s_primes)
+{
+    auto expect_exact = [](std::uint32_t n) {
+        EXPECT_EQ(divisor_sum(n), exact_divisor_sum_below(n) + n) << n;
+    };
+    for (std::uint32_t n = 1; n < (1u << 17); ++n)
+        expect_exact(n);
+    for (std::uint32_t n = 0x7fffffff; n > 0x7fffffff - 20000; --n)
+        expect_exact(n);
+    const std::uint32_t primes[] = {7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73,
+                                    79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 211, 223, 46337, 46349};
+    for (const std::uint32_t p : primes) {
+        for (const std::uint32_t q : primes) {
+            for (std::uint64_t n = std::uint64_t{p} * q; n < 0x80000000; n *= 2)
+                expect_exact(static_cast<std::uint32_t>(n));
+            if (std::uint64_t{p} * p * q < 0x80000000)
+                expect_exact(p * p * q);
+        }
+    }
+}
+
 }  // namespace
