@@ -5,6 +5,10 @@
 // ("write 7", "poll"). NUMBERFILTERS_CALL_FAULT picks one fault:
 // "short_first_write", the first write to standard output of more than one
 // byte takes just one; "failing_poll", every poll fails with ENOMEM.
+// The shim defines poll itself, so glibc's fortified inline poll (which
+// _FORTIFY_SOURCE, set for the optimised builds, declares in clang's way as
+// a definition of its own) must not be declared beside it.
+#undef _FORTIFY_SOURCE
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
