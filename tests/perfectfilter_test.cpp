@@ -47,6 +47,16 @@ TEST(perfectfilter, writes_what_the_loop_model_gives_across_its_output_buffer)
     expect_run(program, model_case(repeated("+6 ", 7281) + "6 28 496 -1\n", is_perfect, "Perfect"));
 }
 
+// Whole batches of one kind, as long inputs of one number hand them to the
+// counts: every number small, every one large and odd, every one large and
+// even (a perfect number among them); three batches and a few numbers more,
+// so that each of the counts' arrays is filled to the end.
+TEST(perfectfilter, counts_whole_batches_of_one_kind)
+{
+    for (const char* number : {"6 ", "28\n", "2147483647 ", "1073741823\n", "33550336 ", "2147483646\n"})
+        expect_run(program, model_case(repeated(number, 3 * 4096 + 5) + "-1\n", is_perfect, "Perfect"));
+}
+
 TEST(perfectfilter, fails_on_a_full_output)
 {
     run_options options;

@@ -72,6 +72,17 @@ TEST(primefilter, writes_what_the_loop_model_gives_across_its_output_buffer)
         expect_run(program, model_case(input, is_prime, "Prime"));
 }
 
+// Whole batches of one kind, as long inputs of one number hand them to the
+// counts: every number small, every one large and odd (each prime, so each
+// goes through the whole batched division), every one large and even; three
+// batches and a few numbers more, so that each of the counts' arrays is
+// filled to the end.
+TEST(primefilter, counts_whole_batches_of_one_kind)
+{
+    for (const char* number : {"7 ", "997\n", "2147483647 ", "2147483629\n", "2147483646 ", "1000000\n"})
+        expect_run(program, model_case(repeated(number, 3 * 4096 + 5) + "-1\n", is_prime, "Prime"));
+}
+
 // Standard input a file, as `{ primefilter; cat; } < file` gives it: where
 // the run ends before the end of the input, the file is left just past the
 // last byte the run took, so that the next reader starts at the byte that
