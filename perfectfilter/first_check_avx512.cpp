@@ -6,9 +6,9 @@
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 
-#include <immintrin.h>
+#include "intrinsics_avx512.h"
 
-#define AVX512_CHECK __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512cd")))
+#define AVX512_CHECK AVX512_TARGET("avx2,avx512f,avx512vl,avx512dq,avx512cd")
 #define FIRST_CHECK_TARGET AVX512_CHECK
 #include "first_check_lanes.h"
 

@@ -12,7 +12,7 @@
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 
-#include <immintrin.h>
+#include "intrinsics_avx512.h"
 
 #include <bit>
 
@@ -25,7 +25,7 @@
 
 namespace {
 
-#define AVX512_STRIDE __attribute__((target("avx2,bmi,popcnt,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2")))
+#define AVX512_STRIDE AVX512_TARGET("avx2,bmi,popcnt,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2")
 
 constexpr std::size_t block = 64;
 
