@@ -1,8 +1,8 @@
 // AVX-512 in portable code, for the test-only build with emulated AVX-512
 // (NUMBERFILTERS_EMULATED_AVX512), never for the programs as shipped:
 // SIMDe's forms of the intrinsics under the intrinsics' own names, and the
-// few that SIMDe 0.7.4 lacks, written here as plain loops over the lanes by
-// Intel's definitions of them. The AVX-512 forms' files include this in
+// few that SIMDe 0.7.4 lacks or gets wrong, written here as plain loops over
+// the lanes by Intel's definitions of them. The AVX-512 forms' files include this in
 // place of <immintrin.h> (through intrinsics_avx512.h) and are compiled for
 // AVX2, which SIMDe then uses for the halves of its 512-bit vectors.
 #pragma once
@@ -10,6 +10,7 @@
 #define SIMDE_ENABLE_NATIVE_ALIASES
 #include <simde/x86/avx512.h>
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,7 @@ Vector vector_of(const lanes<Lane, n>& l)
     return v;
 }
 
+// Whether lane i is in the mask k.
 template <typename Mask>
 bool in(Mask k, std::size_t i)
 {
@@ -101,12 +103,8 @@ To convert(const From& a)
 inline simde__m256i mm256_lzcnt_epi32(simde__m256i a)
 {
     auto l = lanes_of<std::uint32_t>(a);
-    for (auto& lane : l.at) {
-        std::uint32_t zeros = 0;
-        for (std::uint32_t bit = 1u << 31; bit != 0 && (lane & bit) == 0; bit >>= 1)
-            ++zeros;
-        lane = zeros;
-    }
+    for (auto& lane : l.at)
+        lane = static_cast<std::uint32_t>(std::countl_zero(lane));  // 32 for 0
     return vector_of<simde__m256i>(l);
 }
 
@@ -177,32 +175,20 @@ inline simde__m512i mm512_maskz_loadu_epi32(simde__mmask16 k, const void* p)
 
 // Each double of a rounded to an integer multiple of 2^-M, M = imm8 bits 7
 // to 4: by the mode in imm8 bits 1 and 0 (to nearest even, down, up,
-// toward zero), or by the current mode where bit 2 is set; bit 3 only
-// keeps the inexact result from being signalled.
+// toward zero), or by the current mode where bit 2 is set, which is to
+// nearest even too (nothing here changes it); bit 3 only keeps the inexact
+// result from being signalled.
 inline simde__m512d mm512_roundscale_pd(simde__m512d a, int imm8)
 {
     auto l = lanes_of<double>(a);
     const int scale = imm8 >> 4 & 15;
+    const int mode = (imm8 & 4) != 0 ? 0 : imm8 & 3;
     for (double& lane : l.at) {
         const double x = std::ldexp(lane, scale);
-        double rounded;
-        switch ((imm8 & 4) != 0 ? -1 : imm8 & 3) {
-        case 0:
-            rounded = std::nearbyint(x);  // the default mode: to nearest, ties to even
-            break;
-        case 1:
-            rounded = std::floor(x);
-            break;
-        case 2:
-            rounded = std::ceil(x);
-            break;
-        case 3:
-            rounded = std::trunc(x);
-            break;
-        default:
-            rounded = std::nearbyint(x);
-            break;
-        }
+        const double rounded = mode == 0   ? std::nearbyint(x)
+                               : mode == 1 ? std::floor(x)
+                               : mode == 2 ? std::ceil(x)
+                                           : std::trunc(x);
         lane = std::ldexp(rounded, -scale);
     }
     return vector_of<simde__m512d>(l);
