@@ -6,7 +6,7 @@
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 
-#include <immintrin.h>
+#include "intrinsics_avx512.h"
 
 #include <bit>
 
@@ -17,7 +17,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#define AVX512_SPLIT __attribute__((target(BATCH_AVX512_TARGET)))
+#define AVX512_SPLIT AVX512_TARGET(BATCH_AVX512_TARGET)
 
 // Each store writes sixteen numbers whatever the count, so up to
 // split_slack past the ones gathered.

@@ -6,9 +6,9 @@
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 
-#include <immintrin.h>
+#include "intrinsics_avx512.h"
 
-#define AVX512_CHECK __attribute__((target(FIRST_CHECK_AVX512_TARGET)))
+#define AVX512_CHECK AVX512_TARGET(FIRST_CHECK_AVX512_TARGET)
 #define FIRST_CHECK_TARGET AVX512_CHECK
 #include "first_check_lanes.h"
 

@@ -8,7 +8,7 @@
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 
-#include <immintrin.h>
+#include "intrinsics_avx512.h"
 
 #include "take_windows.h"
 
@@ -114,7 +114,7 @@ AVX2_BMI __attribute__((flatten)) std::size_t take_avx2(const char*& pos, const 
 // before this reader is taken.
 #ifdef NUMBERFILTERS_HAVE_AVX512
 
-#define AVX512_PACK __attribute__((target(WINDOWS_AVX512_TARGET)))
+#define AVX512_PACK AVX512_TARGET(WINDOWS_AVX512_TARGET)
 
 // The values at the last digits of a window's numbers, packed: each half's
 // chosen lanes moved to its start (a 16-byte half holds at most eight

@@ -12,7 +12,7 @@
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 
-#include <immintrin.h>
+#include "intrinsics_avx512.h"
 
 #include <bit>
 
@@ -25,7 +25,7 @@
 
 namespace {
 
-#define AVX512_STRIDE __attribute__((target(WINDOWS_AVX512_TARGET)))
+#define AVX512_STRIDE AVX512_TARGET(WINDOWS_AVX512_TARGET)
 
 constexpr std::size_t block = 64;
 

@@ -9,11 +9,12 @@
 # and FMA but no BMI1, with AVX2 but no POPCNT (which every AVX2 form is
 # compiled for, so none may be taken), the same without FMA and BMI too, and
 # with all of them. qemu runs no AVX-512, so the AVX-512 paths are tested
-# natively only.
+# natively only, or in the build with emulated AVX-512 (EMULATED_AVX512 ON),
+# which takes them wherever AVX2, FMA, BMI1 and POPCNT are (here Haswell).
 # A build whose widths are capped (MAX_VECTOR_BITS 128: no AVX2 path; 0:
 # only the portable code) takes only the paths its cap allows.
 #   cmake -DQEMU=... -DPRIMEFILTER=... -DPERFECTFILTER=... -DREPORT=... -DMAX_VECTOR_BITS=512|256|128|0
-#         -DWORK=... -P cpu_check.cmake
+#         [-DEMULATED_AVX512=ON] -DWORK=... -P cpu_check.cmake
 file(MAKE_DIRECTORY ${WORK})
 # Numbers that take the wheel through both of its precisions: the largest
 # primes below 2^31, products of two large primes, numbers rich in small
@@ -27,6 +28,10 @@ foreach(i RANGE 1 300)
     string(APPEND numbers "\n${small}\n${large}\r\n${i}")
 endforeach()
 file(WRITE ${WORK}/input "${numbers} 4294967291 -1\n")
+set(haswell "wheel 256 avx2_fma batch 256 avx2 small 256 avx2 check 256 avx2 windows 256 avx2")
+if(EMULATED_AVX512)
+    set(haswell "wheel 256 avx2_fma batch 512 avx512 small 256 avx2 check 512 avx512 windows 512 avx512")
+endif()
 # model | the paths it must take | at MAX_VECTOR_BITS 128 (at 0: portable)
 set(no_sse41 "wheel 0 portable batch 0 portable small 128 sse2 check 0 portable windows 128 sse2")
 set(sse41 "wheel 0 portable batch 128 sse4.1 small 128 sse2 check 0 portable windows 128 sse2")
@@ -39,7 +44,7 @@ set(models
     "Haswell,-bmi1,-bmi2|wheel 256 avx2_fma batch 256 avx2 small 256 avx2 check 256 avx2 windows 128 sse2|${sse41}"
     "Haswell,-popcnt|${sse41}|${sse41}"
     "Haswell,-fma,-popcnt,-bmi1,-bmi2|${sse41}|${sse41}"
-    "Haswell|wheel 256 avx2_fma batch 256 avx2 small 256 avx2 check 256 avx2 windows 256 avx2|${sse41}")
+    "Haswell|${haswell}|${sse41}")
 foreach(entry ${models})
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 model)

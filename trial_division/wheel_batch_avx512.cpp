@@ -7,7 +7,7 @@
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 
-#include <immintrin.h>
+#include "intrinsics_avx512.h"
 
 // GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
 // undefined vector, which its uninitialised-value warning mistakes for a
@@ -18,7 +18,7 @@
 
 namespace {
 
-#define AVX512 __attribute__((target(BATCH_AVX512_TARGET)))
+#define AVX512 AVX512_TARGET(BATCH_AVX512_TARGET)
 
 constexpr std::size_t lanes = 16;
 

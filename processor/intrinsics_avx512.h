@@ -1,0 +1,18 @@
+// What the AVX-512 forms are written in: the AVX-512 intrinsics, and
+// AVX512_TARGET(features), which compiles a function for the instructions
+// named. In every build of the programs these are the compiler's own
+// (<immintrin.h> and its target attribute). In the test-only build with
+// emulated AVX-512 (NUMBERFILTERS_EMULATED_AVX512) the same intrinsics, by
+// the same names, are portable code (tests/emulated_avx512), and the
+// attribute adds nothing: that build compiles the AVX-512 forms' files for
+// AVX2 alone, so that they run, and are tested, on a processor without
+// AVX-512.
+#pragma once
+
+#ifdef NUMBERFILTERS_EMULATED_AVX512
+#include "emulated_avx512.h"
+#define AVX512_TARGET(features)
+#else
+#include <immintrin.h>
+#define AVX512_TARGET(features) __attribute__((target(features)))
+#endif
