@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.h"
 #include "first_check.h"
 #include "is_perfect.h"
 #include "smooth_numbers.h"
@@ -227,6 +228,7 @@ TEST(first_check_vectors, rule_out_only_what_the_exact_check_does)
 }
 #endif
 
+void PrintTo(const check_form& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(forms, first_check, testing::ValuesIn(check_forms),
                          [](const testing::TestParamInfo<check_form>& info) { return std::string(info.param.name); });
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "plain_numbers.h"
 #include "scan_number.h"
 
@@ -262,6 +263,7 @@ TEST_P(plain_numbers, take_every_byte_value_like_the_reader)
     }
 }
 
+void PrintTo(const take_form& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(forms, plain_numbers, testing::ValuesIn(take_forms),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "split_by_size.h"
 #include "wheel_batch.h"
 
@@ -100,6 +101,7 @@ TEST_P(split, gathers_each_number_where_it_belongs_in_order)
     }
 }
 
+void PrintTo(const split_form& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(forms, split, testing::ValuesIn(split_forms),
                          [](const testing::TestParamInfo<split_form>& info) { return std::string(info.param.name); });
 

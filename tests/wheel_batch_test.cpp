@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.h"
 #include "wheel_batch.h"
 #include "wheel_batch_kernel.h"
 #include "wheel_divisor.h"
@@ -296,6 +297,7 @@ TEST_P(wheel_batch, keeps_to_its_batch)
     }
 }
 
+void PrintTo(const path& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(paths, wheel_batch, testing::ValuesIn(paths),
                          [](const testing::TestParamInfo<path>& info) { return std::string(info.param.name); });
 
