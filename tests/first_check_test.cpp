@@ -15,6 +15,7 @@
 #include "case_name.h"
 #include "first_check.h"
 #include "is_perfect.h"
+#include "skip_reason.h"
 #include "smooth_numbers.h"
 
 namespace {
@@ -46,7 +47,7 @@ protected:
     void SetUp() override
     {
         if (!GetParam().available)
-            GTEST_SKIP() << "this build or processor has no such form";
+            GTEST_SKIP() << skip_reason(GetParam().name);
     }
 
     // Counts `numbers` in batches of `batch` and each number by itself in

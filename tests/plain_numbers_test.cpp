@@ -14,6 +14,7 @@
 #include "case_name.h"
 #include "plain_numbers.h"
 #include "scan_number.h"
+#include "skip_reason.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ protected:
     void SetUp() override
     {
         if (GetParam().take == nullptr)
-            GTEST_SKIP() << "this build or processor has no such path";
+            GTEST_SKIP() << skip_reason(GetParam().name);
     }
 };
 

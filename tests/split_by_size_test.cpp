@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "skip_reason.h"
 #include "split_by_size.h"
 #include "wheel_batch.h"
 
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         if (!GetParam().available)
-            GTEST_SKIP() << "this build or processor has no such form";
+            GTEST_SKIP() << skip_reason(GetParam().name);
     }
 };
 

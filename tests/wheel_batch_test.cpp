@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "skip_reason.h"
 #include "wheel_batch.h"
 #include "wheel_batch_kernel.h"
 #include "wheel_divisor.h"
@@ -70,7 +71,7 @@ protected:
     void SetUp() override
     {
         if (!GetParam().available)
-            GTEST_SKIP() << "this build or processor has no " << GetParam().name << " path";
+            GTEST_SKIP() << skip_reason(GetParam().name);
     }
 
     // The count of a copy of `numbers`, which the function may reorder.
