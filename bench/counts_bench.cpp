@@ -14,6 +14,7 @@
 #include "filter.h"
 #include "is_perfect.h"
 #include "is_prime.h"
+#include "skip_form.h"
 #include "splitmix.h"
 
 namespace {
@@ -65,13 +66,13 @@ void count_large(benchmark::State& state, std::size_t (*counter)(std::uint32_t*,
 {
 #ifdef NUMBERFILTERS_HAVE_AVX512
     if (counter == count_large_perfect_avx512 && processor_paths().first_check != first_check_path::avx512) {
-        state.SkipWithError("this processor has no AVX-512 first check");
+        skip_form(state, "this processor has no AVX-512 (F, VL, DQ and CD, with AVX2)");
         return;
     }
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
     if (counter == count_large_perfect_avx2 && !this_processor().avx2) {
-        state.SkipWithError("this processor has no AVX2 first check");
+        skip_form(state, "this processor has no AVX2");
         return;
     }
 #endif

@@ -11,6 +11,7 @@
 #include "count_small_primes.h"
 #include "is_perfect.h"
 #include "is_prime.h"
+#include "skip_form.h"
 #include "splitmix.h"
 
 namespace {
@@ -44,7 +45,7 @@ void count_batch(benchmark::State& state, small_count count, const std::array<st
 {
 #ifdef NUMBERFILTERS_HAVE_AVX2
     if ((count == count_small_primes_avx2 || count == count_small_perfect_avx2) && !this_processor().avx2) {
-        state.SkipWithError("this processor has no AVX2");
+        skip_form(state, "this processor has no AVX2");
         return;
     }
 #endif

@@ -12,6 +12,7 @@
 
 #include "plain_numbers.h"
 #include "scan_number.h"
+#include "skip_form.h"
 #include "splitmix.h"
 
 namespace {
@@ -71,28 +72,36 @@ void register_forms()
     struct form {
         const char* name;
         take_function take;
-        bool available;
+        const char* missing;  // what this processor lacks of its instructions, if anything
     };
     const form forms[] = {
-        {"take_plain_numbers", take_plain_numbers, true},
+        {"take_plain_numbers", take_plain_numbers, nullptr},
 #ifdef NUMBERFILTERS_HAVE_AVX512
-        {"take_plain_numbers_avx512", take_plain_numbers_avx512, processor_paths().windows == window_path::avx512},
+        {"take_plain_numbers_avx512", take_plain_numbers_avx512,
+         processor_paths().windows == window_path::avx512
+             ? nullptr
+             : "this processor has no AVX-512 (F, BW, VL, VBMI and VBMI2, with AVX2, BMI1 and POPCNT)"},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
         {"take_plain_numbers_avx2", take_plain_numbers_avx2,
-         this_processor().avx2 && this_processor().bmi},
+         this_processor().avx2 && this_processor().bmi ? nullptr : "this processor has no AVX2 with BMI1"},
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
-        {"take_plain_numbers_128", take_plain_numbers_128, true},
+        {"take_plain_numbers_128", take_plain_numbers_128, nullptr},
 #endif
-        {"take_plain_numbers_portable", take_plain_numbers_portable, true},
+        {"take_plain_numbers_portable", take_plain_numbers_portable, nullptr},
     };
     const std::pair<const char*, const std::string*> texts[] = {{"W1", &w1_text}, {"W2", &w2_text}, {"W2_crlf", &w2_crlf_text}};
     for (const auto& [text_name, text] : texts) {
-        for (const form& f : forms)
-            if (f.available)
-                benchmark::RegisterBenchmark((std::string(f.name) + "/" + text_name).c_str(), window_reader, f.take, text)
-                    ->Unit(benchmark::kMillisecond);
+        for (const form& f : forms) {
+            const std::string name = std::string(f.name) + "/" + text_name;
+            if (f.missing == nullptr)
+                benchmark::RegisterBenchmark(name.c_str(), window_reader, f.take, text)->Unit(benchmark::kMillisecond);
+            else
+                benchmark::RegisterBenchmark(name.c_str(), [why = f.missing](benchmark::State& state) {
+                    skip_form(state, why);
+                });
+        }
         if (std::string_view(text_name) != "W2_crlf")
             benchmark::RegisterBenchmark((std::string("number_reader/") + text_name).c_str(), number_reader, text)
                 ->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 
 #include "is_prime.h"
 #include "is_small_prime.h"
+#include "skip_form.h"
 #include "splitmix.h"
 #include "wheel_batch.h"
 
@@ -46,29 +47,30 @@ const std::vector<std::uint32_t> random31 = random_survivors();
 
 using counter = std::size_t (*)(std::uint32_t*, std::size_t);
 
-// Whether this processor has the instructions of `count`.
-bool runs_here([[maybe_unused]] counter count)
+// What this processor lacks of the instructions of `count`, or nullptr
+// where it has them all.
+const char* missing_here([[maybe_unused]] counter count)
 {
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    if (count == count_without_wheel_divisor_avx512)
-        return processor_paths().batch == batch_path::avx512;
+    if (count == count_without_wheel_divisor_avx512 && processor_paths().batch != batch_path::avx512)
+        return "this processor has no AVX-512 (F, with AVX2)";
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if (count == count_without_wheel_divisor_avx2)
-        return this_processor().avx2;
+    if (count == count_without_wheel_divisor_avx2 && !this_processor().avx2)
+        return "this processor has no AVX2";
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
-    if (count == count_without_wheel_divisor_128)
-        return this_processor().sse41 || this_processor().asimd;
+    if (count == count_without_wheel_divisor_128 && !this_processor().sse41 && !this_processor().asimd)
+        return "this processor has neither SSE4.1 nor Advanced SIMD";
 #endif
-    return true;
+    return nullptr;
 }
 
 // The first state.range(0) numbers, copied into scratch for each call.
 void batched(benchmark::State& state, counter count, const std::vector<std::uint32_t>& numbers)
 {
-    if (!runs_here(count)) {
-        state.SkipWithError("this processor has no such path");
+    if (const char* missing = missing_here(count)) {
+        skip_form(state, missing);
         return;
     }
     const auto size = static_cast<std::size_t>(state.range(0));

@@ -46,6 +46,7 @@ TEST_P(behaviour_table, both_programs_give_the_row)
     expect_run(PERFECTFILTER_PATH, {row.perfect_input, report_lines("Perfect", row.perfects), row.status});
 }
 
+void PrintTo(const behaviour_row& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(readme, behaviour_table, testing::ValuesIn(rows),
                          [](const auto& info) { return std::string(info.param.name); });
 

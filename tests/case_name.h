@@ -1,10 +1,12 @@
 // Readable names for parameterised cases, so that `ctest -N` lists words:
 // the case's number, then its input spelt out in letters, digits and
 // underscores (a space as "_", "-" as "minus", a line feed as "LF", other
-// bytes as "x" and their hex value).
+// bytes as "x" and their hex value); and what a failure of a case says of
+// it, in place of GoogleTest's bytes of the case's struct.
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -47,3 +49,40 @@ struct name_by_input {
         return case_name(info.index, info.param.input);
     }
 };
+
+// Text as a quoted string, its quote, backslash and other control bytes
+// escaped as in C ("7 -1\n", "\x1a").
+inline std::string quoted_text(std::string_view text)
+{
+    static constexpr const char* hex = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\')
+            (out += '\\') += c;
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (byte < 0x20 || byte >= 0x7f)
+            (((out += "\\x") += hex[byte >> 4]) += hex[byte & 15]);
+        else
+            out += c;
+    }
+    return out += '"';
+}
+
+// What a failing case's message says of it ("where GetParam() = ..."):
+// its name, or, for a case with an input and no name, its input quoted.
+// Each test file declares, beside its case type, where GoogleTest looks:
+//   void PrintTo(const its_case& c, std::ostream* os) { print_case(c, os); }
+template <typename Case>
+void print_case(const Case& c, std::ostream* os)
+{
+    if constexpr (requires { c.name; })
+        *os << c.name;
+    else
+        *os << "input " << quoted_text(c.input);
+}

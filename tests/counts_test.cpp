@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "case_name.h"
 #include "count_perfect.h"
 #include "count_primes.h"
 #include "filter.h"
@@ -96,6 +97,7 @@ TEST_P(counts, agree_with_the_test_of_one_number_over_a_dense_range)
     }
 }
 
+void PrintTo(const count_form& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(programs, counts, testing::ValuesIn(count_forms),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -18,6 +18,13 @@ struct e2e_case {
     int status;
 };
 
+// What a failure says of its case: its input, and the status it expects.
+inline void PrintTo(const e2e_case& c, std::ostream* os)
+{
+    print_case(c, os);
+    *os << ", status " << c.status;
+}
+
 // `count` report lines as the programs write them: the text, then CR LF.
 inline std::string report_lines(std::string_view text, int count)
 {

@@ -67,6 +67,7 @@ TEST_P(loop, writes_and_ends_as_expected)
     }
 }
 
+void PrintTo(const loop_case& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(runs, loop, testing::ValuesIn(loop_cases), name_by_input{});
 
 TEST(loop, ends_with_status_1_on_a_read_error_after_writing_what_it_had)
@@ -144,6 +145,7 @@ TEST_P(write_failure, ends_the_run_with_status_1)
     }
 }
 
+void PrintTo(const write_failure_case& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(paths, write_failure, testing::ValuesIn(write_failure_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 

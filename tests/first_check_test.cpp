@@ -12,8 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.h"
 #include "first_check.h"
 #include "is_perfect.h"
+#include "skip_reason.h"
 #include "smooth_numbers.h"
 
 namespace {
@@ -45,7 +47,7 @@ protected:
     void SetUp() override
     {
         if (!GetParam().available)
-            GTEST_SKIP() << "this build or processor has no such form";
+            GTEST_SKIP() << skip_reason(GetParam().name);
     }
 
     // Counts `numbers` in batches of `batch` and each number by itself in
@@ -227,6 +229,7 @@ TEST(first_check_vectors, rule_out_only_what_the_exact_check_does)
 }
 #endif
 
+void PrintTo(const check_form& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(forms, first_check, testing::ValuesIn(check_forms),
                          [](const testing::TestParamInfo<check_form>& info) { return std::string(info.param.name); });
 

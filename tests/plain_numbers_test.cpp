@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "plain_numbers.h"
 #include "scan_number.h"
+#include "skip_reason.h"
 
 namespace {
 
@@ -171,7 +173,7 @@ protected:
     void SetUp() override
     {
         if (GetParam().take == nullptr)
-            GTEST_SKIP() << "this build or processor has no such path";
+            GTEST_SKIP() << skip_reason(GetParam().name);
     }
 };
 
@@ -262,6 +264,7 @@ TEST_P(plain_numbers, take_every_byte_value_like_the_reader)
     }
 }
 
+void PrintTo(const take_form& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(forms, plain_numbers, testing::ValuesIn(take_forms),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -295,6 +295,7 @@ TEST_P(primefilter_call_fault, ends_as_the_call_says)
     }
 }
 
+void PrintTo(const call_fault_case& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(calls, primefilter_call_fault, testing::ValuesIn(call_fault_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -331,6 +332,7 @@ TEST_P(primefilter_failure, is_never_reported_as_success)
     EXPECT_EQ(r.status, c.status);
 }
 
+void PrintTo(const failure_case& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(streams, primefilter_failure, testing::ValuesIn(failure_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 

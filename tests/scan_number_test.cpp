@@ -121,6 +121,7 @@ TEST_P(reads, yield_the_same_whatever_the_blocks)
     EXPECT_EQ(reads_of(c.input, 3), c.reads) << "three bytes per block";
 }
 
+void PrintTo(const read_case& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(rules, reads, testing::ValuesIn(read_cases), name_by_input{});
 
 TEST(reads, carry_a_number_across_full_blocks)

@@ -13,6 +13,7 @@
 
 #include "count_small_perfect.h"
 #include "count_small_primes.h"
+#include "skip_reason.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ protected:
     void SetUp() override
     {
         if (GetParam().count == nullptr)
-            GTEST_SKIP() << GetParam().missing;
+            GTEST_SKIP() << skip_reason(GetParam().name);
         for (std::uint32_t n = 0; n < GetParam().limit; ++n) {
             is_counted.push_back(GetParam().oracle(n));
             (is_counted.back() ? counted : not_counted).push_back(static_cast<std::uint16_t>(n));

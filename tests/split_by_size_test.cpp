@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+#include "skip_reason.h"
 #include "split_by_size.h"
 #include "wheel_batch.h"
 
@@ -36,7 +38,7 @@ protected:
     void SetUp() override
     {
         if (!GetParam().available)
-            GTEST_SKIP() << "this build or processor has no such form";
+            GTEST_SKIP() << skip_reason(GetParam().name);
     }
 };
 
@@ -100,6 +102,7 @@ TEST_P(split, gathers_each_number_where_it_belongs_in_order)
     }
 }
 
+void PrintTo(const split_form& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(forms, split, testing::ValuesIn(split_forms),
                          [](const testing::TestParamInfo<split_form>& info) { return std::string(info.param.name); });
 

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.h"
+#include "skip_reason.h"
 #include "wheel_batch.h"
 #include "wheel_batch_kernel.h"
 #include "wheel_divisor.h"
@@ -69,7 +71,7 @@ protected:
     void SetUp() override
     {
         if (!GetParam().available)
-            GTEST_SKIP() << "this build or processor has no " << GetParam().name << " path";
+            GTEST_SKIP() << skip_reason(GetParam().name);
     }
 
     // The count of a copy of `numbers`, which the function may reorder.
@@ -296,6 +298,7 @@ TEST_P(wheel_batch, keeps_to_its_batch)
     }
 }
 
+void PrintTo(const path& c, std::ostream* os) { print_case(c, os); }
 INSTANTIATE_TEST_SUITE_P(paths, wheel_batch, testing::ValuesIn(paths),
                          [](const testing::TestParamInfo<path>& info) { return std::string(info.param.name); });
 

@@ -1,8 +1,11 @@
 # Makes the Windows zip with CPack and checks what it holds: exactly the two
 # programs, the README for Windows and the licence, and where MANUAL_TEXT is
 # set the two manual pages as text, in one folder; texts of printable ASCII
-# with CR LF line ends (the README naming VERSION, the manual pages rendered,
-# not their sources); and programs that run there.
+# with CR LF line ends and lines of at most 80 columns (the README naming
+# VERSION, the manual pages rendered in their Windows form, not their
+# sources), that say how values past 2^31 - 1 wrap and show no Unix shell
+# (no "$ " prompt, printf, seq, wc, SIGPIPE's default, { ...; } groups or
+# factor(1)); and programs that run there.
 #   cmake -DBUILD_DIR=... -DCPACK=... -DUNPACKED=... -DEMULATOR=... -DVERSION=... -DMANUAL_TEXT=ON|OFF
 #         -P zip_check.cmake
 file(REMOVE_RECURSE ${UNPACKED})
@@ -34,10 +37,12 @@ endif()
 
 # What each text must hold, beyond printable ASCII in CR LF lines.
 string(REPLACE "." "\\." version_pattern "${VERSION}")
-set(README.txt_pattern "numberfilters ${version_pattern}, for 64-bit Windows.*Ctrl-Z.*byte-order mark.*Exit status")
+set(README.txt_pattern "numberfilters ${version_pattern}, for 64-bit Windows.*past 2\\^31 - 1 \\(2147483647\\) wrap.*Ctrl-Z.*byte-order mark.*Exit status")
 set(LICENSE.txt_pattern "^MIT License")
-set(primefilter.txt_pattern "^PRIMEFILTER\\(1\\) .*\nNAME\n +primefilter - .*\nEXIT STATUS\n.*numberfilters ${version_pattern}")
-set(perfectfilter.txt_pattern "^PERFECTFILTER\\(1\\) .*\nNAME\n +perfectfilter - .*\nEXIT STATUS\n.*numberfilters ${version_pattern}")
+set(primefilter.txt_pattern "^PRIMEFILTER\\(1\\) .*\nNAME\n +primefilter - .*past +2\\^31 +- +1.*\nEXIT STATUS\n.*\n +C:\\\\> primefilter\n.*numberfilters ${version_pattern}")
+set(perfectfilter.txt_pattern "^PERFECTFILTER\\(1\\) .*\nNAME\n +perfectfilter - .*past +2\\^31 +- +1.*\nEXIT STATUS\n.*\n +C:\\\\> perfectfilter\n.*numberfilters ${version_pattern}")
+# What only a Unix shell runs or has.
+set(unix_only "\n +\\$ |printf|(^|[^a-z])seq |(^|[^a-z])wc |SIGPIPE (at its default|is ignored)|\\{ [a-z]+; |factor\\(1\\)|Ctrl-D")
 foreach(text ${texts})
     # Fails on any byte but 0x20-0x7e, CR and LF (read as hex, two digits a
     # byte), and on a CR or an LF left once every CR LF pair is taken out.
@@ -56,6 +61,19 @@ foreach(text ${texts})
     if(NOT content MATCHES "${${text}_pattern}" OR content MATCHES "\n\\.[A-Z][A-Z] |\\\\f")
         message(FATAL_ERROR "${text} in the zip does not hold what it should (${${text}_pattern}):\n${content}")
     endif()
+    if(content MATCHES "${unix_only}")
+        message(FATAL_ERROR "${text} in the zip shows what Windows does not have: \"${CMAKE_MATCH_0}\"")
+    endif()
+    # One list item a line: the characters a list would split or join on
+    # first made plain ones, one for one, so each line keeps its length.
+    string(REGEX REPLACE "[][;]" "x" plain "${content}")
+    string(REPLACE "\n" ";" lines "${plain}")
+    foreach(line IN LISTS lines)
+        string(LENGTH "${line}" columns)
+        if(columns GREATER 80)
+            message(FATAL_ERROR "${text} in the zip has a line of ${columns} columns, more than 80: ${line}")
+        endif()
+    endforeach()
 endforeach()
 
 # The programs run from there (through EMULATOR, a command with its
