@@ -73,6 +73,7 @@ path_name name_of(window_path path)
     case window_path::avx512:
         return {512, "avx512"};
     case window_path::avx2:
+    case window_path::avx2_stride:
         return {256, "avx2"};
     case window_path::lanes_128:
         return {128, lanes_128_instructions("sse2")};

@@ -18,7 +18,9 @@ enum class small_count_path { portable, lanes_128, avx2 };
 // perfectfilter's first check of large numbers (count_large_perfect).
 enum class first_check_path { portable, avx2, avx512 };
 // The block run's reader (take_plain_numbers).
-enum class window_path { portable, lanes_128, avx2, avx512 };
+// avx2_stride is the AVX2 windows after the blocks of short numbers taken
+// at a fixed stride.
+enum class window_path { portable, lanes_128, avx2, avx512, avx2_stride };
 
 struct stage_paths {
     wheel_path wheel;
@@ -68,14 +70,17 @@ constexpr first_check_path first_check_path_for(const processor_features& has)
 // are compiled for (F, BW, VL, VBMI and VBMI2: byte masks and permutes, the
 // packing of 16-bit lanes, on 256-bit vectors too; and POPCNT), as the
 // target attributes of reading/plain_numbers_avx2.cpp and
-// plain_numbers_stride_avx512.cpp name them; 128 bits need only SSE2 or
-// Advanced SIMD.
+// plain_numbers_stride_avx512.cpp name them; AVX2 with its fixed stride
+// those of AVX2 and POPCNT (STRIDE_AVX2_TARGET in
+// plain_numbers_stride_avx2.cpp); 128 bits need only SSE2 or Advanced SIMD.
 constexpr window_path window_path_for(const processor_features& has)
 {
     if (built_with_avx2 && has.avx2 && has.bmi) {
         const bool avx512 =
             has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2 && has.popcnt;
-        return built_with_avx512 && avx512 ? window_path::avx512 : window_path::avx2;
+        if (built_with_avx512 && avx512)
+            return window_path::avx512;
+        return has.popcnt ? window_path::avx2_stride : window_path::avx2;
     }
     return built_with_128 && (has.sse2 || has.asimd) ? window_path::lanes_128 : window_path::portable;
 }

@@ -12,6 +12,8 @@ std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* 
         return take_plain_numbers_avx512(pos, end, numbers, capacity);
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
+    case window_path::avx2_stride:
+        return take_plain_numbers_avx2_stride(pos, end, numbers, capacity);
     case window_path::avx2:
         return take_plain_numbers_avx2(pos, end, numbers, capacity);
 #endif

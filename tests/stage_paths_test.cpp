@@ -81,11 +81,12 @@ TEST(stage_paths, the_first_check_takes_avx512_only_with_every_part_it_needs_and
 
 // Every combination of the eight features the wider readers are compiled
 // for, with SSE2: each one missing alone keeps its path from being taken.
+// AVX2's fixed stride needs POPCNT on top of AVX2 and BMI1.
 TEST(stage_paths, the_windows_take_avx2_only_with_bmi_too_avx512_only_with_all_its_parts_on_top)
 {
     const window_path otherwise = built_with_128 ? window_path::lanes_128 : window_path::portable;
-    const window_path avx2 = built_with_avx2 ? window_path::avx2 : otherwise;
-    const window_path avx512 = built_with_avx512 ? window_path::avx512 : avx2;
+    const window_path avx2_windows = built_with_avx2 ? window_path::avx2 : otherwise;
+    const window_path avx2_stride = built_with_avx2 ? window_path::avx2_stride : otherwise;
     bool processor_features::*const names[] = {
         &processor_features::avx2,       &processor_features::bmi,         &processor_features::avx512f,
         &processor_features::avx512bw,   &processor_features::avx512vl,    &processor_features::avx512vbmi,
@@ -96,6 +97,8 @@ TEST(stage_paths, the_windows_take_avx2_only_with_bmi_too_avx512_only_with_all_i
         has.sse2 = true;
         const bool all_avx512 =
             has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2 && has.popcnt;
+        const window_path avx2 = has.popcnt ? avx2_stride : avx2_windows;
+        const window_path avx512 = built_with_avx512 ? window_path::avx512 : avx2;
         const window_path expected = !(has.avx2 && has.bmi) ? otherwise : all_avx512 ? avx512 : avx2;
         EXPECT_EQ(window_path_for(has), expected) << bits;
     }
