@@ -39,16 +39,12 @@ struct block_classes {
     std::uint64_t carriage_returns;
 };
 
-// Each byte minus '0', and whether it is a digit (0xff) or not (0).
-struct digit_bytes {
-    __m256i from_zero;
-    __m256i is_digit;
-};
-
-STRIDE_AVX2 inline digit_bytes digits_of(__m256i bytes)
+// '0' to '9' as 0xff, every other byte as 0 (signed comparisons: the bytes
+// from 0x80 up are below '0').
+STRIDE_AVX2 inline __m256i digit_bytes(__m256i bytes)
 {
-    const __m256i from_zero = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
-    return {from_zero, _mm256_cmpeq_epi8(_mm256_min_epu8(from_zero, _mm256_set1_epi8(9)), from_zero)};
+    return _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1)),
+                            _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), bytes));
 }
 
 STRIDE_AVX2 inline std::uint64_t mask_of(__m256i low, __m256i high)
@@ -68,7 +64,7 @@ STRIDE_AVX2 inline block_classes classify(const char* p)
     const __m256i high_line_feeds = _mm256_cmpeq_epi8(high, line_feed);
     const std::uint64_t line_feeds = mask_of(low_line_feeds, high_line_feeds);
     return {
-        mask_of(digits_of(low).is_digit, digits_of(high).is_digit),
+        mask_of(digit_bytes(low), digit_bytes(high)),
         mask_of(_mm256_or_si256(low_line_feeds, _mm256_cmpeq_epi8(low, space)),
                 _mm256_or_si256(high_line_feeds, _mm256_cmpeq_epi8(high, space))),
         line_feeds,
@@ -76,11 +72,23 @@ STRIDE_AVX2 inline block_classes classify(const char* p)
     };
 }
 
-// A digit's value where the byte is one, 0 where it is not.
-STRIDE_AVX2 inline __m256i digit_values(const char* p)
+// The bytes of a block the stride takes are digits, spaces, line feeds and
+// carriage returns, all the others below '0': subtracting '0' with
+// saturation gives a digit's value and 0 for the rest, and a signed
+// comparison with '0' - 1 tells the digits apart.
+STRIDE_AVX2 inline __m256i load_at(const char* p)
 {
-    const digit_bytes d = digits_of(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-    return _mm256_and_si256(d.from_zero, d.is_digit);
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+STRIDE_AVX2 inline __m256i taken_digit_values(__m256i bytes)
+{
+    return _mm256_subs_epu8(bytes, _mm256_set1_epi8('0'));
+}
+
+STRIDE_AVX2 inline __m256i taken_digits(__m256i bytes)
+{
+    return _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1));
 }
 
 // Ten times each byte, for bytes up to 9: shifts in 16-bit lanes carry
@@ -92,23 +100,20 @@ STRIDE_AVX2 inline __m256i ten_times(__m256i v)
 
 // The values at each of the 32 bytes from before + 3, the run of up to four
 // digits ending there, in 16-bit lanes, with the three bytes before them
-// readable at `before`: t = the digit + 10 * the digit before (0 where that
-// is no digit), u = the digit two before + 10 * the digit three before,
-// kept only where both bytes between are digits; the value t + 100 * u,
-// at most 9999. Bytes 0 to 7 and 16 to 23 come in the two 128-bit lanes of
-// `first`, bytes 8 to 15 and 24 to 31 in those of `second` (the order in
-// which bytes are interleaved within lanes).
+// readable at `before` and all 35 bytes ones the stride takes: t = the digit
+// + 10 * the digit before (0 where that is no digit), u = the digit two
+// before + 10 * the digit three before, kept only where both bytes between
+// are digits; the value t + 100 * u, at most 9999. Bytes 0 to 7 and 16 to 23
+// come in the two 128-bit lanes of `first`, bytes 8 to 15 and 24 to 31 in
+// those of `second` (the order in which bytes are interleaved within lanes).
 STRIDE_AVX2 inline void values(const char* before, __m256i& first, __m256i& second)
 {
-    const digit_bytes one_back = digits_of(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + 2)));
-    const digit_bytes two_back = digits_of(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + 1)));
-    const __m256i d0 = digit_values(before + 3);
-    const __m256i d1 = _mm256_and_si256(one_back.from_zero, one_back.is_digit);
-    const __m256i d2 = _mm256_and_si256(two_back.from_zero, two_back.is_digit);
-    const __m256i d3 = digit_values(before);
-    const __m256i t = _mm256_add_epi8(d0, ten_times(d1));
-    const __m256i u =
-        _mm256_and_si256(_mm256_add_epi8(d2, ten_times(d3)), _mm256_and_si256(one_back.is_digit, two_back.is_digit));
+    const __m256i one_back = load_at(before + 2);
+    const __m256i two_back = load_at(before + 1);
+    const __m256i t = _mm256_add_epi8(taken_digit_values(load_at(before + 3)), ten_times(taken_digit_values(one_back)));
+    const __m256i u = _mm256_and_si256(
+        _mm256_add_epi8(taken_digit_values(two_back), ten_times(taken_digit_values(load_at(before)))),
+        taken_digits(_mm256_min_epu8(one_back, two_back)));
     // maddubs: t * 1 + u * 100 in each 16-bit lane, at most 9999.
     const __m256i weights = _mm256_set1_epi16(100 << 8 | 1);
     first = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t, u), weights);
