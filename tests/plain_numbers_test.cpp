@@ -275,6 +275,55 @@ TEST_P(plain_numbers, take_every_byte_value_like_the_reader)
     }
 }
 
+// Numbers of one to ten digits, most of them long and many near 2^31, with
+// space, line feed and CR LF ends, the text the long numbers' stride
+// takes, to at least `size` bytes.
+std::string long_numbers(std::mt19937& random, std::size_t size)
+{
+    static constexpr const char* blanks[] = {" ", "\n", "\r\n"};
+    std::string text;
+    while (text.size() < size) {
+        text += blanks[random() % 3];
+        const unsigned shape = random() % 8;
+        if (shape == 0)
+            text += std::to_string(2147483647 - random() % 100);
+        else if (shape == 1)
+            text += std::to_string(random() % 100000);
+        else
+            text += std::to_string(random() % 2147483648u);
+    }
+    return text + "\n";
+}
+
+TEST_P(plain_numbers, are_taken_in_blocks_of_long_numbers_of_every_length)
+{
+    std::mt19937 random(69);
+    for (int round = 0; round < 12; ++round) {
+        const std::string text = long_numbers(random, 300);
+        for (std::size_t size = 0; size <= text.size(); ++size)
+            for (const std::size_t capacity : {std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{33}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), std::string_view(text).substr(0, size), capacity));
+    }
+}
+
+TEST_P(plain_numbers, are_taken_around_whatever_stops_a_block_of_long_numbers)
+{
+    // Something the long numbers' stride must leave to the others, at every
+    // offset of the first six blocks: an eleventh digit, a value past
+    // 2^31 - 1, a fifth number in a block, a sign, other blanks, a lone
+    // carriage return or one before a digit, another byte.
+    std::mt19937 random(70);
+    for (const std::string_view odd : {"5", "12345678901", "00000000007", "2147483648", "4294967299", "1 2 3 4 5",
+                                       "-3", "+", "\t", "\r", "\r7", "x", "\v", "\x1a", "\r\r\n"}) {
+        for (std::size_t at = 0; at < 200; ++at) {
+            std::string text = long_numbers(random, 300);
+            text.insert(at, odd);
+            for (const std::size_t capacity : {std::size_t{4}, std::size_t{9}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), text, capacity));
+        }
+    }
+}
+
 TEST_P(plain_numbers, are_taken_around_every_byte_at_every_offset_of_two_blocks)
 {
     // Each byte value put in place of a byte of short numbers, and put
@@ -365,7 +414,11 @@ TEST_P(plain_numbers, take_long_random_texts_call_after_call)
 {
     std::mt19937 random(67);
     for (int round = 0; round < 400; ++round) {
-        const std::string text = mostly_short_numbers(random, 200 + random() % 2000);
+        std::string text = mostly_short_numbers(random, 200 + random() % 2000);
+        // Stretches of long numbers among the short ones, and the other way.
+        if (round % 2)
+            text = round % 4 == 1 ? long_numbers(random, 300) + text + long_numbers(random, 300)
+                                  : text + long_numbers(random, 500) + text;
         for (const std::size_t capacity : {std::size_t{32}, std::size_t{32} + random() % 64, std::size_t{4096}})
             ASSERT_NO_FATAL_FAILURE(expect_every_call_like_the_reader(GetParam(), text, capacity));
     }
@@ -400,7 +453,9 @@ TEST_P(plain_numbers, read_nothing_before_or_past_their_text_against_a_guard_pag
     char* const usable = pages.base + pages.page;
     std::mt19937 random(68);
     for (int round = 0; round < 6; ++round) {
-        const std::string text = round % 2 ? mostly_short_numbers(random, 700) : short_numbers(random, 700);
+        const std::string text = round % 3 == 0   ? mostly_short_numbers(random, 700)
+                                 : round % 3 == 1 ? short_numbers(random, 700)
+                                                  : long_numbers(random, 700);
         for (std::size_t size = 0; size <= text.size(); ++size) {
             for (const bool at_the_end : {false, true}) {
                 // The text right after the guard page before it, or right
