@@ -72,9 +72,7 @@ constexpr first_check_path first_check_path_for(const processor_features& has)
 // target attributes of reading/plain_numbers_avx2.cpp and
 // plain_numbers_stride_avx512.cpp name them; AVX2 with its fixed stride
 // those of AVX2 and POPCNT (STRIDE_AVX2_TARGET in
-// plain_numbers_stride_avx2.cpp, LONG_STRIDE_AVX2_TARGET in
-// plain_numbers_stride_long_avx2.cpp); 128 bits need only SSE2 or Advanced
-// SIMD.
+// plain_numbers_stride_avx2.cpp); 128 bits need only SSE2 or Advanced SIMD.
 constexpr window_path window_path_for(const processor_features& has)
 {
     if (built_with_avx2 && has.avx2 && has.bmi) {

@@ -37,9 +37,8 @@ std::size_t take_plain_numbers_128(const char*& pos, const char* end, std::int32
 std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
 window_classes classify_window_avx2(const char* p);
 void window_values_avx2(const char* p, std::uint16_t values[window_size]);
-// The AVX2 reader with the blocks of short and of long numbers first taken
-// at a fixed stride (take_plain_numbers_stride_avx2 and
-// take_plain_numbers_long_stride_avx2), then the windows; call only
+// The AVX2 reader with the blocks of short numbers first taken at a fixed
+// stride (take_plain_numbers_stride_avx2), then the windows; call only
 // where the processor has what window_path::avx2_stride needs (AVX2, BMI1
 // and POPCNT).
 std::size_t take_plain_numbers_avx2_stride(const char*& pos, const char* end, std::int32_t* numbers,
@@ -54,14 +53,6 @@ std::size_t take_plain_numbers_avx2_stride(const char*& pos, const char* end, st
 // past capacity.
 std::size_t take_plain_numbers_stride_avx2(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity);
-// The AVX2 fixed-stride reader of long numbers by itself: the same, 32
-// bytes at a time, while each block holds only numbers of one to ten digits
-// below 2^31, at most four ending in it. Reads only where 65 bytes from the
-// block are before `end`, and only while capacity has room for 4 more
-// numbers; it may write up to 4 numbers past those it takes, never past
-// capacity.
-std::size_t take_plain_numbers_long_stride_avx2(const char*& pos, const char* end, std::int32_t* numbers,
-                                                std::size_t capacity);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX512

@@ -239,21 +239,10 @@ STRIDE_AVX2 std::size_t take_plain_numbers_stride_avx2(const char*& pos, const c
     return count;
 }
 
-// The strides by what the blocks hold: the short numbers' stride, then the
-// long numbers' from where it stopped, and again, for as long as either
-// takes a number; then the window reader, for whatever neither takes.
 std::size_t take_plain_numbers_avx2_stride(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity)
 {
-    std::size_t count = 0;
-    for (;;) {
-        const std::size_t short_ones = take_plain_numbers_stride_avx2(pos, end, numbers + count, capacity - count);
-        count += short_ones;
-        const std::size_t long_ones = take_plain_numbers_long_stride_avx2(pos, end, numbers + count, capacity - count);
-        count += long_ones;
-        if (short_ones + long_ones == 0)
-            break;
-    }
+    const std::size_t count = take_plain_numbers_stride_avx2(pos, end, numbers, capacity);
     return count + take_plain_numbers_avx2(pos, end, numbers + count, capacity - count);
 }
 

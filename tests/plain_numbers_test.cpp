@@ -276,8 +276,8 @@ TEST_P(plain_numbers, take_every_byte_value_like_the_reader)
 }
 
 // Numbers of one to ten digits, most of them long and many near 2^31, with
-// space, line feed and CR LF ends, the text the long numbers' stride
-// takes, to at least `size` bytes.
+// space, line feed and CR LF ends, to at least `size` bytes: plain numbers
+// that a stride of short numbers hands over to the windows.
 std::string long_numbers(std::mt19937& random, std::size_t size)
 {
     static constexpr const char* blanks[] = {" ", "\n", "\r\n"};
@@ -308,10 +308,10 @@ TEST_P(plain_numbers, are_taken_in_blocks_of_long_numbers_of_every_length)
 
 TEST_P(plain_numbers, are_taken_around_whatever_stops_a_block_of_long_numbers)
 {
-    // Something the long numbers' stride must leave to the others, at every
-    // offset of the first six blocks: an eleventh digit, a value past
-    // 2^31 - 1, a fifth number in a block, a sign, other blanks, a lone
-    // carriage return or one before a digit, another byte.
+    // Something that stops a run of long numbers, at every offset of the
+    // first three 64-byte blocks: an eleventh digit, a value past 2^31 - 1,
+    // short numbers among them, a sign, other blanks, a lone carriage
+    // return or one before a digit, another byte.
     std::mt19937 random(70);
     for (const std::string_view odd : {"5", "12345678901", "00000000007", "2147483648", "4294967299", "1 2 3 4 5",
                                        "-3", "+", "\t", "\r", "\r7", "x", "\v", "\x1a", "\r\r\n"}) {
