@@ -47,7 +47,7 @@ std::size_t take_plain_numbers_avx2_stride(const char*& pos, const char* end, st
 // start of [pos, end) 64 bytes at a time, while each block holds only
 // numbers of one to four digits ended by a space, a line feed or a carriage
 // return and line feed, and leaves `pos` just past the last one taken (or
-// past blanks where no number is under way). Reads only where 128 bytes
+// past blanks where no number is under way). Reads only where 129 bytes
 // from the block are before `end`, and only while capacity has room for 32
 // more numbers; it may write up to 32 numbers past those it takes, never
 // past capacity.

@@ -34,9 +34,9 @@ constexpr std::size_t block = 64;
 // byte i).
 struct block_classes {
     std::uint64_t digits;  // '0' to '9'
-    std::uint64_t blanks;  // ' ' and '\n'
-    std::uint64_t line_feeds;
-    std::uint64_t carriage_returns;
+    // Digits, ' ', '\n', and '\r' right before '\n' (the byte after the
+    // block read for it): the bytes the stride takes.
+    std::uint64_t taken;
 };
 
 // '0' to '9' as 0xff, every other byte as 0 (signed comparisons: the bytes
@@ -53,23 +53,29 @@ STRIDE_AVX2 inline std::uint64_t mask_of(__m256i low, __m256i high)
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
 }
 
+// The digits of the 32 bytes at p, and the bytes taken (reading p + 32 too).
+STRIDE_AVX2 inline void classify_half(const char* p, __m256i& digits, __m256i& taken)
+{
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i line_feed = _mm256_set1_epi8('\n');
+    const __m256i line_feed_after =
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), line_feed);
+    digits = digit_bytes(bytes);
+    const __m256i blanks = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')), _mm256_cmpeq_epi8(bytes, line_feed));
+    const __m256i crs = _mm256_and_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')), line_feed_after);
+    taken = _mm256_or_si256(_mm256_or_si256(digits, blanks), crs);
+}
+
+// Reads the 65 bytes at p.
 STRIDE_AVX2 inline block_classes classify(const char* p)
 {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    const __m256i line_feed = _mm256_set1_epi8('\n');
-    const __m256i space = _mm256_set1_epi8(' ');
-    const __m256i carriage_return = _mm256_set1_epi8('\r');
-    const __m256i low_line_feeds = _mm256_cmpeq_epi8(low, line_feed);
-    const __m256i high_line_feeds = _mm256_cmpeq_epi8(high, line_feed);
-    const std::uint64_t line_feeds = mask_of(low_line_feeds, high_line_feeds);
-    return {
-        mask_of(digit_bytes(low), digit_bytes(high)),
-        mask_of(_mm256_or_si256(low_line_feeds, _mm256_cmpeq_epi8(low, space)),
-                _mm256_or_si256(high_line_feeds, _mm256_cmpeq_epi8(high, space))),
-        line_feeds,
-        mask_of(_mm256_cmpeq_epi8(low, carriage_return), _mm256_cmpeq_epi8(high, carriage_return)),
-    };
+    __m256i low_digits;
+    __m256i low_taken;
+    __m256i high_digits;
+    __m256i high_taken;
+    classify_half(p, low_digits, low_taken);
+    classify_half(p + 32, high_digits, high_taken);
+    return {mask_of(low_digits, high_digits), mask_of(low_taken, high_taken)};
 }
 
 // The bytes of a block the stride takes are digits, spaces, line feeds and
@@ -180,7 +186,7 @@ STRIDE_AVX2 inline std::size_t pack(std::uint32_t ends, __m256i first, __m256i s
 
 }  // namespace
 
-// Reads [pos, p + 128) for each block p it looks at, with p + 128 <= end,
+// Reads [pos, p + 129) for each block p it looks at, with p + 129 <= end,
 // and never a byte before pos (the first 32 bytes' bytes before are copied
 // after three that are no digits). Writes numbers[count, count + 32) for
 // each block, only while count + 32 <= capacity.
@@ -191,7 +197,7 @@ STRIDE_AVX2 std::size_t take_plain_numbers_stride_avx2(const char*& pos, const c
     const char* taken_to = pos;  // just past the last number taken, or a blank with nothing under way
     std::size_t count = 0;
     std::uint64_t previous_digits = 0;  // nothing is under way at pos
-    if (end - p < static_cast<std::ptrdiff_t>(2 * block) || capacity < block / 2)
+    if (end - p <= static_cast<std::ptrdiff_t>(2 * block) || capacity < block / 2)
         return 0;
     // The first 32 bytes, after three bytes that are no digit, for the
     // digits before each byte.
@@ -199,18 +205,15 @@ STRIDE_AVX2 std::size_t take_plain_numbers_stride_avx2(const char*& pos, const c
     std::memcpy(head + 3, p, 32);
     const char* first_before = head;
     block_classes here = classify(p);
-    // A block is read where the one after it can be loaded too (its first
-    // bytes say whether this block's last number and carriage return end
-    // there), and where there is room for every number a block can hold.
-    while (end - p >= static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= block / 2) {
+    // A block is read where the one after it can be classified too (its
+    // first bytes say whether this block's last number and carriage return
+    // end there), and where there is room for every number a block can hold.
+    while (end - p > static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= block / 2) {
         const block_classes next = classify(p + block);
-        const std::uint64_t line_feed_after = here.line_feeds >> 1 | next.line_feeds << 63;
         const std::uint64_t digit_after = here.digits >> 1 | next.digits << 63;
-        const std::uint64_t taken = here.digits | here.blanks | (here.carriage_returns & line_feed_after);
         // The first byte of the next block, where this block's last number
         // may end: a digit, a blank, or a carriage return before a line feed.
-        const bool next_first_taken =
-            ((next.digits | next.blanks | (next.carriage_returns & next.line_feeds >> 1)) & 1) != 0;
+        const bool next_first_taken = (next.taken & 1) != 0;
         const std::uint64_t ends = here.digits & ~digit_after;
         // Runs of five digits or more, counted from the block before.
         const std::uint64_t d1 = here.digits << 1 | previous_digits >> 63;
@@ -218,7 +221,7 @@ STRIDE_AVX2 std::size_t take_plain_numbers_stride_avx2(const char*& pos, const c
         const std::uint64_t d3 = here.digits << 3 | previous_digits >> 61;
         const std::uint64_t d4 = here.digits << 4 | previous_digits >> 60;
         const std::uint64_t long_runs = here.digits & d1 & d2 & d3 & d4;
-        if (taken != ~std::uint64_t{0} || long_runs != 0 || ((ends >> 63) != 0 && !next_first_taken))
+        if (here.taken != ~std::uint64_t{0} || long_runs != 0 || ((ends >> 63) != 0 && !next_first_taken))
             break;
         __m256i first;
         __m256i second;
