@@ -1,8 +1,9 @@
 // Micro-benchmarks of reading numbers out of text in memory, in ns per
 // number: the block run's reader in each of its forms (the one this
-// processor takes, then AVX-512 with its fixed stride, AVX2, 128-bit and
-// portable, where the build and processor have them) and the number reader
-// one number at a time, side by side, on W1-, W2- and W2-with-CR-LF-shaped text.
+// processor takes, then AVX-512 with its fixed stride, AVX2 with its fixed
+// stride, AVX2, 128-bit and portable, where the build and processor have
+// them) and the number reader one number at a time, side by side, on W1-,
+// W2- and W2-with-CR-LF-shaped text.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -83,6 +84,8 @@ void register_forms()
              : "this processor has no AVX-512 (F, BW, VL, VBMI and VBMI2, with AVX2, BMI1 and POPCNT)"},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
+        {"take_plain_numbers_avx2_stride", take_plain_numbers_avx2_stride,
+         this_processor().avx2 && this_processor().bmi && this_processor().popcnt},
         {"take_plain_numbers_avx2", take_plain_numbers_avx2,
          this_processor().avx2 && this_processor().bmi ? nullptr : "this processor has no AVX2 with BMI1"},
 #endif

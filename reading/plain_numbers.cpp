@@ -13,7 +13,7 @@ std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* 
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
     case window_path::avx2:
-        return take_plain_numbers_avx2(pos, end, numbers, capacity);
+        return take_plain_numbers_avx2_stride(pos, end, numbers, capacity);
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
     case window_path::lanes_128:

@@ -37,6 +37,21 @@ std::size_t take_plain_numbers_128(const char*& pos, const char* end, std::int32
 std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
 window_classes classify_window_avx2(const char* p);
 void window_values_avx2(const char* p, std::uint16_t values[window_size]);
+// The AVX2 reader with the blocks of short numbers first taken at a fixed
+// stride (take_plain_numbers_stride_avx2), then the windows: what the AVX2
+// path takes, with the same needs (WINDOWS_AVX2_TARGET).
+std::size_t take_plain_numbers_avx2_stride(const char*& pos, const char* end, std::int32_t* numbers,
+                                           std::size_t capacity);
+// The AVX2 fixed-stride reader by itself: takes the plain numbers at the
+// start of [pos, end) 64 bytes at a time, while each block holds only
+// numbers of one to four digits ended by a space, a line feed or a carriage
+// return and line feed, and leaves `pos` just past the last one taken (or
+// past blanks where no number is under way). Reads only where 129 bytes
+// from the block are before `end`, and only while capacity has room for 32
+// more numbers; it may write up to 32 numbers past those it takes, never
+// past capacity.
+std::size_t take_plain_numbers_stride_avx2(const char*& pos, const char* end, std::int32_t* numbers,
+                                           std::size_t capacity);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX512

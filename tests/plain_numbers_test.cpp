@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "case_name.h"
+#if defined(__unix__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "plain_numbers.h"
 #include "scan_number.h"
 #include "skip_reason.h"
@@ -27,7 +33,8 @@ struct take_form {
 
 // Whether this processor can take the AVX2 form, and the AVX-512 one.
 #ifdef NUMBERFILTERS_HAVE_AVX2
-const bool has_avx2_windows = this_processor().avx2 && this_processor().bmi;
+const bool has_avx2_windows = has_every_feature(this_processor(), WINDOWS_AVX2_TARGET);
+const bool has_avx2_stride = has_avx2_windows;
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
 const bool has_avx512_windows = processor_paths().windows == window_path::avx512;
@@ -45,6 +52,11 @@ const take_form take_forms[] = {
     {"take_plain_numbers_avx2", has_avx2_windows ? take_plain_numbers_avx2 : nullptr},
 #else
     {"take_plain_numbers_avx2", nullptr},
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    {"take_plain_numbers_avx2_stride", has_avx2_stride ? take_plain_numbers_avx2_stride : nullptr},
+#else
+    {"take_plain_numbers_avx2_stride", nullptr},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
     {"take_plain_numbers_avx512", has_avx512_windows ? take_plain_numbers_avx512 : nullptr},
@@ -241,7 +253,8 @@ TEST_P(plain_numbers, are_taken_around_whatever_stops_a_block_of_short_numbers)
     // digit, a long number, one past 2^31 - 1, a sign, other blank, a lone
     // carriage return, a carriage return before a digit, another byte.
     std::mt19937 random(65);
-    for (const std::string_view odd : {"5", "12345", "2147483647", "2147483648", "-3", "+", "\t", "\r", "\r7", "x"}) {
+    for (const std::string_view odd : {"5", "12345", "2147483647", "2147483648", "-3", "+", "\t", "\r", "\r7", "x",
+                                       "12345678901", "\v", "\f", "\x1a", "\r\r\n"}) {
         for (std::size_t at = 0; at < 320; ++at) {
             std::string text = short_numbers(random, 400);
             text.insert(at, odd);
@@ -265,6 +278,210 @@ TEST_P(plain_numbers, take_every_byte_value_like_the_reader)
 }
 
 void PrintTo(const take_form& c, std::ostream* os) { print_case(c, os); }
+
+// Numbers of one to ten digits, most of them long and many near 2^31, with
+// space, line feed and CR LF ends, to at least `size` bytes: plain numbers
+// that a stride of short numbers hands over to the windows.
+std::string long_numbers(std::mt19937& random, std::size_t size)
+{
+    static constexpr const char* blanks[] = {" ", "\n", "\r\n"};
+    std::string text;
+    while (text.size() < size) {
+        text += blanks[random() % 3];
+        const unsigned shape = random() % 8;
+        if (shape == 0)
+            text += std::to_string(2147483647 - random() % 100);
+        else if (shape == 1)
+            text += std::to_string(random() % 100000);
+        else
+            text += std::to_string(random() % 2147483648u);
+    }
+    return text + "\n";
+}
+
+TEST_P(plain_numbers, are_taken_in_blocks_of_long_numbers_of_every_length)
+{
+    std::mt19937 random(69);
+    for (int round = 0; round < 12; ++round) {
+        const std::string text = long_numbers(random, 300);
+        for (std::size_t size = 0; size <= text.size(); ++size)
+            for (const std::size_t capacity : {std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{33}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), std::string_view(text).substr(0, size), capacity));
+    }
+}
+
+TEST_P(plain_numbers, are_taken_around_whatever_stops_a_block_of_long_numbers)
+{
+    // Something that stops a run of long numbers, at every offset of the
+    // first three 64-byte blocks: an eleventh digit, a value past 2^31 - 1,
+    // short numbers among them, a sign, other blanks, a lone carriage
+    // return or one before a digit, another byte.
+    std::mt19937 random(70);
+    for (const std::string_view odd : {"5", "12345678901", "00000000007", "2147483648", "4294967299", "1 2 3 4 5",
+                                       "-3", "+", "\t", "\r", "\r7", "x", "\v", "\x1a", "\r\r\n"}) {
+        for (std::size_t at = 0; at < 200; ++at) {
+            std::string text = long_numbers(random, 300);
+            text.insert(at, odd);
+            for (const std::size_t capacity : {std::size_t{4}, std::size_t{9}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), text, capacity));
+        }
+    }
+}
+
+TEST_P(plain_numbers, are_taken_around_every_byte_at_every_offset_of_two_blocks)
+{
+    // Each byte value put in place of a byte of short numbers, and put
+    // between two of them, at every offset across the first two blocks and
+    // the edge of the third: the blocks it stops and those after it.
+    std::mt19937 random(66);
+    const std::string text = short_numbers(random, 300);
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t at = 0; at < 132; ++at) {
+            std::string replaced = text;
+            replaced[at] = static_cast<char>(byte);
+            ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), replaced, 4096));
+            std::string inserted = text;
+            inserted.insert(at, 1, static_cast<char>(byte));
+            ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), inserted, 4096));
+        }
+    }
+}
+
+// Takes the whole of `text` the way the block run does, a call at a time
+// with room for `capacity` numbers, and checks each call and, at the end,
+// every read against the number reader's.
+void expect_every_call_like_the_reader(const take_form& form, std::string_view text, std::size_t capacity)
+{
+    const std::vector<char> copy(text.begin(), text.end());
+    const char* const first = copy.data();
+    const char* const end = first + copy.size();
+    const char* pos = first;
+    std::vector<std::int32_t> numbers(capacity + 1);
+    std::vector<std::string> joined;
+    for (;;) {
+        numbers[capacity] = -7;
+        const std::size_t plain = plain_numbers_at_start(std::string_view(pos, static_cast<std::size_t>(end - pos)));
+        const std::size_t taken = form.take(pos, end, numbers.data(), capacity);
+        ASSERT_EQ(numbers[capacity], -7) << form.name << ", room " << capacity << ": wrote past its room";
+        ASSERT_EQ(taken, std::min(plain, capacity)) << form.name << ", room " << capacity << " at " << pos - first;
+        ASSERT_TRUE(pos >= first && pos <= end);
+        if (taken == 0)
+            break;
+        for (std::size_t i = 0; i < taken; ++i)
+            joined.push_back(std::to_string(numbers[i]));
+    }
+    for (const std::string& read : reads_of(std::string_view(pos, static_cast<std::size_t>(end - pos))))
+        joined.push_back(read);
+    ASSERT_EQ(joined, reads_of(text)) << form.name << ", room " << capacity;
+}
+
+TEST_P(plain_numbers, take_dense_ranges_call_after_call)
+{
+    // Every number of a range, in order, each blank after it, from every
+    // offset of a block (blanks before), at rooms below, at and above a
+    // block's numbers: every run of one to four digits meets every edge.
+    for (const auto& [first, last] : {std::pair{0, 10000}, std::pair{99990, 100010}, std::pair{2147483000, 2147483647}}) {
+        for (const std::string_view blank : {" ", "\n", "\r\n"}) {
+            std::string numbers;
+            for (long long n = first; n <= last; ++n)
+                numbers += std::to_string(n) + std::string(blank);
+            for (std::size_t lead = 0; lead < 64; lead += 7) {
+                const std::string text = std::string(lead, ' ') + numbers;
+                for (const std::size_t capacity : {std::size_t{33}, std::size_t{100}, std::size_t{4096}})
+                    ASSERT_NO_FATAL_FAILURE(expect_every_call_like_the_reader(GetParam(), text, capacity));
+            }
+        }
+    }
+}
+
+// Short numbers with, now and then, whatever stops a fixed stride, call
+// after call over long texts.
+std::string mostly_short_numbers(std::mt19937& random, std::size_t size)
+{
+    static constexpr const char* odd[] = {"12345", "12345678901", "2147483647", "2147483648", "-3", "+4", "\t", "\r",
+                                          "\r7", "x", "\v", "\f", "99999", "1000000", "\r\r\n", "  ", "\n\n"};
+    static constexpr const char* blanks[] = {" ", "\n", "\r\n"};
+    std::string text;
+    while (text.size() < size) {
+        text += blanks[random() % 3];
+        if (random() % 60 == 0) {
+            text += odd[random() % 17];
+            continue;
+        }
+        for (unsigned digits = 1 + random() % 4; digits > 0; --digits)
+            text += static_cast<char>('0' + random() % 10);
+    }
+    return text;
+}
+
+TEST_P(plain_numbers, take_long_random_texts_call_after_call)
+{
+    std::mt19937 random(67);
+    for (int round = 0; round < 400; ++round) {
+        std::string text = mostly_short_numbers(random, 200 + random() % 2000);
+        // Stretches of long numbers among the short ones, and the other way.
+        if (round % 2)
+            text = round % 4 == 1 ? long_numbers(random, 300) + text + long_numbers(random, 300)
+                                  : text + long_numbers(random, 500) + text;
+        for (const std::size_t capacity : {std::size_t{32}, std::size_t{32} + random() % 64, std::size_t{4096}})
+            ASSERT_NO_FATAL_FAILURE(expect_every_call_like_the_reader(GetParam(), text, capacity));
+    }
+}
+
+#if defined(__unix__)
+// Memory of three pages whose first and last cannot be read: a read before
+// or past the text placed against either faults.
+struct guarded_pages {
+    char* base;
+    std::size_t page;
+};
+
+guarded_pages map_guarded_pages()
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* const base = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return {nullptr, page};
+    auto* const bytes = static_cast<char*>(base);
+    mprotect(bytes, page, PROT_NONE);
+    mprotect(bytes + 2 * page, page, PROT_NONE);
+    return {bytes, page};
+}
+#endif
+
+TEST_P(plain_numbers, read_nothing_before_or_past_their_text_against_a_guard_page)
+{
+#if defined(__unix__)
+    const guarded_pages pages = map_guarded_pages();
+    ASSERT_NE(pages.base, nullptr);
+    char* const usable = pages.base + pages.page;
+    std::mt19937 random(68);
+    for (int round = 0; round < 6; ++round) {
+        const std::string text = round % 3 == 0   ? mostly_short_numbers(random, 700)
+                                 : round % 3 == 1 ? short_numbers(random, 700)
+                                                  : long_numbers(random, 700);
+        for (std::size_t size = 0; size <= text.size(); ++size) {
+            for (const bool at_the_end : {false, true}) {
+                // The text right after the guard page before it, or right
+                // before the one after it.
+                char* const first = at_the_end ? usable + pages.page - size : usable;
+                std::memcpy(first, text.data(), size);
+                for (const std::size_t capacity : {std::size_t{32}, std::size_t{4096}}) {
+                    const char* pos = first;
+                    std::int32_t numbers[4096];
+                    const std::size_t taken = GetParam().take(pos, first + size, numbers, capacity);
+                    ASSERT_EQ(taken, std::min(plain_numbers_at_start(std::string_view(text).substr(0, size)), capacity))
+                        << GetParam().name << ", size " << size;
+                }
+            }
+        }
+    }
+    munmap(pages.base, 3 * pages.page);
+#else
+    GTEST_SKIP() << "guard pages are made with mmap";
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(forms, plain_numbers, testing::ValuesIn(take_forms),
                          [](const auto& info) { return std::string(info.param.name); });
 
