@@ -112,8 +112,11 @@ AVX2 void make_wheel_inverses_avx2(std::uint32_t first, std::uint32_t end, std::
 {
     const __m256i two = _mm256_set1_epi32(2);
     for (std::uint32_t row = first; row < end; ++row, inverses += lanes) {
+        // The table is aligned to 64 bytes and a row's residues start at a
+        // multiple of 32.
         const auto* residues = reinterpret_cast<const __m256i*>(wheel_210_residues + row_size * (row % rows_a_turn));
-        const __m256i d = _mm256_add_epi32(broadcast(wheel_210_turn * (row / rows_a_turn)), _mm256_load_si256(residues));
+        const __m256i start = broadcast(wheel_210_turn * (row / rows_a_turn));
+        const __m256i d = _mm256_add_epi32(start, _mm256_load_si256(residues));
         __m256i inverse = d;
         for (int step = 0; step < 4; ++step)
             inverse = _mm256_mullo_epi32(inverse, _mm256_sub_epi32(two, _mm256_mullo_epi32(d, inverse)));
