@@ -21,7 +21,7 @@ namespace {
 // each at most twice the one before. Short chunks first, as most composite
 // numbers that are left leave the batch at small candidates; then long ones,
 // so that the inverses of a chunk pay for the pass over the batch and the
-// compaction after it. A chunk ends within a turn of the wheel: the first
+// compaction after it. A chunk may end within a turn of the wheel: the first
 // turn's 48 candidates reach 211, and the numbers a candidate below 41
 // divides, most of a batch of numbers uniform below 2^31, would pay for all
 // of them. (Finishing the last few numbers of a batch with the divider wheel
