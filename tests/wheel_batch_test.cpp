@@ -1,10 +1,12 @@
 // The batched trial division against plain trial division by every d from 2
-// to the square root, for the choice of path, the portable path and the AVX2
-// path (where the processor has it): dense ranges at both ends of its domain
-// and around the squares where a number's bound crosses into the next turn,
-// products of two primes with the smaller one as every candidate in turn,
-// random batches of many sizes, and nothing read or written past a batch;
-// and the tests each form makes for the candidates of every turn.
+// to the square root, for the choice of path and every form the processor
+// has (portable, 128-bit, AVX2, AVX-512): dense ranges at both ends of its
+// domain, around the squares where a number's bound crosses into the next
+// row of the wheel and around the square of every candidate, products of two
+// primes with the smaller one as every candidate in turn, the multiples of
+// 7, random batches of many sizes, and nothing read or written past a batch;
+// and the wheel of 210 itself and the inverses each form makes for the
+// candidates of every row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,7 @@
 #include "skip_reason.h"
 #include "wheel_batch.h"
 #include "wheel_batch_kernel.h"
-#include "wheel_divisor.h"
+#include "wheel_210.h"
 
 namespace {
 
@@ -169,19 +171,57 @@ TEST_P(wheel_batch, counts_the_primes_at_the_top_of_the_range)
     expect_counts_by_kind(qualifying_in((1u << 31) - 200000, 1u << 31), 4096);
 }
 
-// A number leaves the batch once the square of the next turn's first
-// candidate, (30t + 7)^2, is above it: every number near each such square,
-// the square itself among them where 30t + 7 is prime.
-TEST_P(wheel_batch, counts_the_primes_around_the_square_of_every_turn)
+// A number leaves the batch once the square of the first candidate of the
+// row after a chunk is above it: every number near the square of every
+// row's first candidate, the square itself among them where it is prime.
+TEST_P(wheel_batch, counts_the_primes_around_the_square_of_every_row)
 {
     std::vector<std::uint32_t> numbers;
-    for (std::uint32_t turn = 1; (30 * turn + 7) * (30 * turn + 7) < 1u << 31; ++turn) {
-        const std::uint32_t square = (30 * turn + 7) * (30 * turn + 7);
-        for (std::uint32_t n = square - 64; n < square + 64; ++n)
+    for (std::uint32_t row = 1; wheel_210_candidate(row_size * row) * wheel_210_candidate(row_size * row) < 1u << 31;
+         ++row) {
+        const std::uint32_t first = wheel_210_candidate(row_size * row);
+        for (std::uint32_t n = first * first - 64; n < first * first + 64; ++n)
             if (qualifies(n))
                 numbers.push_back(n);
     }
     expect_counts_by_kind(numbers, 4096);
+}
+
+// The same near the square of every candidate of every turn, 3, 5 and 7
+// among them: c * c and the odd numbers within 6 of it.
+TEST_P(wheel_batch, counts_the_primes_around_the_square_of_every_candidate)
+{
+    std::vector<std::uint32_t> numbers;
+    std::vector<std::uint32_t> candidates = {3, 5, 7};
+    for (std::uint32_t k = 0; wheel_210_candidate(k) * wheel_210_candidate(k) < 1u << 31; ++k)
+        candidates.push_back(wheel_210_candidate(k));
+    for (const std::uint32_t c : candidates)
+        for (std::uint32_t n = c * c - 6; n <= c * c + 6; ++n)
+            if (qualifies(n))
+                numbers.push_back(n);
+    expect_counts_by_kind(numbers, 4096);
+}
+
+// The numbers whose only small factor is 7, the candidate before the wheel:
+// 7 times each prime that keeps the product below 2^31 from the bottom of
+// the range and from its top, and the powers of 7, are composite, and no
+// candidate of the wheel divides them.
+TEST_P(wheel_batch, strikes_the_multiples_of_seven)
+{
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t q = 197; numbers.size() < 3000; q += 2)
+        if (prime_by_every_divisor(q))
+            numbers.push_back(7 * q);
+    // The largest odd q with 7q below 2^31, and down from it.
+    const std::uint32_t top = ((1u << 31) - 1) / 7;
+    for (std::uint32_t q = top - (1 - top % 2); numbers.size() < 6000; q -= 2)
+        if (prime_by_every_divisor(q))
+            numbers.push_back(7 * q);
+    for (std::uint64_t power = 7 * 7 * 7 * 7; power < std::uint64_t{1} << 31; power *= 7)
+        numbers.push_back(static_cast<std::uint32_t>(power));
+    for (const std::uint32_t n : numbers)
+        ASSERT_TRUE(qualifies(n)) << n;
+    expect_in_batches(numbers, std::vector<bool>(numbers.size(), false), 4096);
 }
 
 // For every prime p a candidate: p * p, p times the next prime (just above
@@ -325,10 +365,10 @@ TEST(octave_test, is_exact_for_every_odd_candidate_below_2_16)
     }
 }
 
-// Both forms of making a chunk's inverses give the inverse of each candidate
-// of every turn a batch can reach and more (to 2184, where the candidates
-// reach 2^16), in the wheel's order, for chunks of every length up to the
-// longest, and write nothing past them.
+// Every form of making a chunk's inverses gives the inverse of each
+// candidate of every row a batch can reach and more (to rows_below_2_16,
+// where the candidates reach 2^16), in the wheel's order, for chunks of
+// every length up to the longest, and writes nothing past them.
 TEST(wheel_inverses, are_those_of_each_candidate_in_order)
 {
     std::vector<std::pair<const char*, inverses_maker>> makers = {{"portable", make_wheel_inverses_portable}};
@@ -341,20 +381,41 @@ TEST(wheel_inverses, are_those_of_each_candidate_in_order)
         makers.emplace_back("avx2", make_wheel_inverses_avx2);
 #endif
     for (const auto& [name, make] : makers) {
-        for (std::uint32_t first = 0; first < 2184;) {
-            const std::uint32_t end = std::min<std::uint32_t>(first + 1 + first % longest_chunk, 2184);
-            std::vector<std::uint32_t> inverses(8 * (end - first) + 1, 7);
+        for (std::uint32_t first = 0; first < rows_below_2_16;) {
+            const std::uint32_t end = std::min<std::uint32_t>(first + 1 + first % longest_chunk, rows_below_2_16);
+            std::vector<std::uint32_t> inverses(row_size * (end - first) + 1, 7);
             make(first, end, inverses.data());
-            for (std::uint32_t turn = first; turn < end; ++turn) {
-                for (std::size_t k = 0; k < 8; ++k) {
-                    const std::uint32_t d = 30 * turn + wheel_offsets[k];
-                    ASSERT_EQ(d * inverses[8 * (turn - first) + k], 1u) << name << ", " << d;
-                }
+            for (std::uint32_t k = row_size * first; k < row_size * end; ++k) {
+                const std::uint32_t d = wheel_210_candidate(k);
+                ASSERT_EQ(d * inverses[k - row_size * first], 1u) << name << ", " << d;
             }
             EXPECT_EQ(inverses.back(), 7u) << name << ": written past the chunk";
             first = end;
         }
     }
+}
+
+// The wheel's candidates are the numbers above 10 prime to 210, each once
+// and in increasing order, up to the last of the rows the batch can reach;
+// and what the bounds of the method take of them holds: two in a row differ
+// by at most 10, candidate k is at least k + 11, and the last row's last
+// candidate is below 2^16, the next row's is not.
+TEST(wheel_210, holds_every_number_prime_to_210_in_order)
+{
+    const auto prime_to_210 = [](std::uint32_t n) { return n % 2 != 0 && n % 3 != 0 && n % 5 != 0 && n % 7 != 0; };
+    std::uint32_t k = 0;
+    for (std::uint32_t n = 11; k < row_size * rows_below_2_16; ++n) {
+        if (!prime_to_210(n))
+            continue;
+        ASSERT_EQ(wheel_210_candidate(k), n) << "candidate " << k;
+        ASSERT_GE(n, k + 11);
+        if (k > 0) {
+            ASSERT_LE(n - wheel_210_candidate(k - 1), 10u) << n;
+        }
+        ++k;
+    }
+    EXPECT_LT(wheel_210_candidate(row_size * rows_below_2_16 - 1), 1u << 16);
+    EXPECT_GE(wheel_210_candidate(row_size * (rows_below_2_16 + 1) - 1), 1u << 16);
 }
 
 }  // namespace

@@ -9,10 +9,11 @@
 
 #include "stage_paths.h"
 
-// How many of numbers[0, count) have no divisor among 3, 5 and the wheel's
-// candidates (7 onward) up to their square root. Each number n is odd, with
-// 37 * 37 <= n < 2^31. numbers is scratch: its contents and order may be
-// changed. So for such numbers this counts the primes.
+// How many of numbers[0, count) have no divisor among 3, 5, 7 and the
+// candidates of the wheel of 210 (11 onward, wheel_210.h) up to their square
+// root. Each number n is odd, with 37 * 37 <= n < 2^31. numbers is scratch:
+// its contents and order may be changed. So for such numbers this counts the
+// primes.
 // Uses the widest vector path the processor has (processor_paths().batch).
 std::size_t count_without_wheel_divisor(std::uint32_t* numbers, std::size_t count);
 

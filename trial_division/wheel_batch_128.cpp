@@ -1,6 +1,6 @@
 // The 128-bit steps of the batched trial division, one source for SSE4.1 on
 // x86-64 and Advanced SIMD on aarch64 (lanes_128.h): the inverses of a
-// turn's eight candidates made four at a time; then the octave test four
+// row's eight candidates made four at a time; then the octave test four
 // numbers to a vector, blocks of vectors kept in registers while the
 // candidates go by, each candidate's inverse in every lane. The minimum and
 // the comparison are the compiler's own on generic vectors: pminud and
@@ -93,15 +93,16 @@ LANES_128 void strike_4(std::uint32_t* numbers, const std::uint32_t* inverses, c
 
 }  // namespace
 
-// Each turn's eight candidates in two vectors, and their inverses by
-// Newton's four steps in 32-bit lanes, which wrap as the scalar form does.
+// Each row's eight candidates in two vectors, its turn's start added to its
+// eight residues, and their inverses by Newton's four steps in 32-bit lanes,
+// which wrap as the scalar form does.
 LANES_128 void make_wheel_inverses_128(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses)
 {
-    const u32x4 low_offsets = {7, 11, 13, 17};
-    const u32x4 high_offsets = {19, 23, 29, 31};
-    for (std::uint32_t turn = first; turn < end; ++turn, inverses += 2 * lanes) {
-        const u32x4 low = low_offsets + 30 * turn;
-        const u32x4 high = high_offsets + 30 * turn;
+    for (std::uint32_t row = first; row < end; ++row, inverses += 2 * lanes) {
+        const std::uint32_t* residues = wheel_210_residues + row_size * (row % rows_a_turn);
+        const std::uint32_t start = wheel_210_turn * (row / rows_a_turn);
+        const u32x4 low = load(residues) + start;
+        const u32x4 high = load(residues + lanes) + start;
         u32x4 low_inverse = low;
         u32x4 high_inverse = high;
         for (int step = 0; step < 4; ++step) {

@@ -1,4 +1,4 @@
-// The AVX2 steps of the batched trial division: the inverses of a turn's
+// The AVX2 steps of the batched trial division: the inverses of a row's
 // eight candidates made side by side; then the octave test eight numbers to
 // a vector, blocks of four vectors kept in registers while the candidates go
 // by, each candidate's inverse broadcast to every lane.
@@ -105,14 +105,18 @@ AVX2 void strike_8(std::uint32_t* numbers, __m256i mask, const std::uint32_t* in
 
 }  // namespace
 
-// Each turn's eight candidates in one vector, and their inverses by Newton's
-// four steps in 32-bit lanes, which wrap as the scalar form does.
+// Each row's eight candidates in one vector, its turn's start added to its
+// eight residues, and their inverses by Newton's four steps in 32-bit lanes,
+// which wrap as the scalar form does.
 AVX2 void make_wheel_inverses_avx2(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses)
 {
-    const __m256i offsets = _mm256_setr_epi32(7, 11, 13, 17, 19, 23, 29, 31);
     const __m256i two = _mm256_set1_epi32(2);
-    for (std::uint32_t turn = first; turn < end; ++turn, inverses += lanes) {
-        const __m256i d = _mm256_add_epi32(broadcast(30 * turn), offsets);
+    for (std::uint32_t row = first; row < end; ++row, inverses += lanes) {
+        // The table is aligned to 64 bytes and a row's residues start at a
+        // multiple of 32.
+        const auto* residues = reinterpret_cast<const __m256i*>(wheel_210_residues + row_size * (row % rows_a_turn));
+        const __m256i start = broadcast(wheel_210_turn * (row / rows_a_turn));
+        const __m256i d = _mm256_add_epi32(start, _mm256_load_si256(residues));
         __m256i inverse = d;
         for (int step = 0; step < 4; ++step)
             inverse = _mm256_mullo_epi32(inverse, _mm256_sub_epi32(two, _mm256_mullo_epi32(d, inverse)));

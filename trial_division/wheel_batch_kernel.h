@@ -11,11 +11,17 @@
 
 #include "odd_inverse.h"
 #include "vector_paths.h"
+#include "wheel_210.h"
 
-// A step is handed at most this many candidates at once: the chunks of the
-// method take up to 64 turns of the wheel.
+// The method takes the wheel's candidates (wheel_210.h) in rows of eight:
+// row r is candidates 8r to 8r + 7, and as a turn's 48 are six rows, a row
+// lies within one turn, as residues 8(r mod 6) to 8(r mod 6) + 7 of turn
+// r / 6. A step is handed at most this many candidates at once: the chunks
+// of the method take up to 64 rows (the first, 3, 5, 7 and row 0, eleven).
+inline constexpr std::uint32_t row_size = 8;
+inline constexpr std::uint32_t rows_a_turn = 6;
 inline constexpr std::uint32_t longest_chunk = 64;
-inline constexpr std::size_t most_candidates = 8 * std::size_t{longest_chunk};
+inline constexpr std::size_t most_candidates = row_size * std::size_t{longest_chunk};
 
 // The octave test. For an odd candidate d with 2^k < d < 2^(k+1) and any
 // n < 2^31: d divides n exactly when n * inverse(d) (mod 2^32) < 2^(31-k).
@@ -52,10 +58,13 @@ constexpr std::uint32_t octave_threshold(std::uint32_t d)
 // A chunk's candidates, below 2^16, lie in at most 15 octaves.
 inline constexpr std::size_t most_runs = 16;
 
-// Writes the inverses modulo 2^32 of the candidates of the wheel's turns
-// [first, end), eight a turn in the wheel's order, to inverses[0, 8 * (end -
-// first)): each is inverse_mod_2_32(30 * turn + offset). The turns are at
-// most 2184, so that every candidate is below 2^16.
+// Writes the inverses modulo 2^32 of the candidates of the wheel's rows
+// [first, end), in the wheel's order, to inverses[0, 8 * (end - first)):
+// each is inverse_mod_2_32(wheel_210_candidate(k)). The rows end at most at
+// 1872, the first of turn 312, so that every candidate is below 2^16 (turn
+// 311's last is 210 * 311 + 211 = 65521).
+inline constexpr std::uint32_t rows_below_2_16 = 312 * rows_a_turn;
+
 using inverses_maker = void (*)(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses);
 
 void make_wheel_inverses_portable(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses);

@@ -3,13 +3,10 @@
 // comparisons, which no processor needs a divider for.
 #include "wheel_batch_kernel.h"
 
-#include "wheel_divisor.h"
-
 void make_wheel_inverses_portable(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses)
 {
-    for (std::uint32_t turn = first; turn < end; ++turn)
-        for (const std::uint32_t offset : wheel_offsets)
-            *inverses++ = inverse_mod_2_32(30 * turn + offset);
+    for (std::uint32_t k = row_size * first; k < row_size * end; ++k)
+        *inverses++ = inverse_mod_2_32(wheel_210_candidate(k));
 }
 
 // One candidate at a time over the whole batch, with its run's threshold:

@@ -2,10 +2,10 @@
 // once 2, 3 and 5 have been tried, only numbers prime to 30 can be the next
 // prime factor, and those are eight in every thirty.
 // trial_division/ holds the trial division both number tests share, its
-// one-number and batch forms side by side: this wheel, its batched form
-// without a division per number (wheel_batch.h), the divisor lanes of the
-// small-number checks, the inverses the batched form multiplies by and the
-// floor square root.
+// one-number and batch forms side by side: this wheel, the batched form
+// without a division per number over the wheel of 210 (wheel_batch.h,
+// wheel_210.h), the divisor lanes of the small-number checks, the inverses
+// the batched form multiplies by and the floor square root.
 #pragma once
 
 #include <cstdint>
