@@ -21,16 +21,19 @@ std::size_t count_large_perfect_portable(std::uint32_t* numbers, std::size_t cou
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // The same with the first check in AVX2 vectors, four numbers at a time in
-// doubles; call only where the processor has AVX2.
+// doubles, in passes over a part of the batch; call only where the
+// processor has AVX2 (and POPCNT, which the compiler turns on with it).
 std::size_t count_large_perfect_avx2(std::uint32_t* numbers, std::size_t count);
-// The first check by itself, for the tests: bit i set where it cannot rule
-// out numbers[i], for count <= 4 numbers as count_large_perfect takes them.
-unsigned first_check_keeps_avx2(const std::uint32_t* numbers, std::size_t count);
+// The first check by itself, for the tests: kept[i] set where it cannot
+// rule out numbers[i], for any count, in parts as count_large_perfect takes
+// them.
+void first_check_kept_avx2(const std::uint32_t* numbers, std::size_t count, bool* kept);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 // The same with the first check in AVX-512 vectors, eight numbers at a time
-// in doubles; call only where the processor has AVX-512 F, VL, DQ and CD.
+// in doubles; call only where the processor has AVX-512 F, VL, DQ and CD,
+// AVX2, FMA and POPCNT.
 std::size_t count_large_perfect_avx512(std::uint32_t* numbers, std::size_t count);
 // The first check by itself, for the tests: bit i set where it cannot rule
 // out numbers[i], for count <= 8 numbers as count_large_perfect takes them.

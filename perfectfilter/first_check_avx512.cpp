@@ -2,13 +2,17 @@
 // primitives of first_check_lanes.h in 32-bit lanes of a 256-bit vector and
 // doubles of a 512-bit one, with masks (F, VL, DQ and CD: the lowest set
 // bit's place by counting leading zeros, unsigned conversions to doubles).
+// Every instruction set the compiler turns on for this form: AVX2 brings
+// POPCNT with it, and AVX-512 F brings FMA.
+#define FIRST_CHECK_AVX512_TARGET "popcnt,fma,avx2,avx512f,avx512vl,avx512dq,avx512cd"
+
 #include "first_check.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 
 #include <immintrin.h>
 
-#define AVX512_CHECK __attribute__((target("avx2,avx512f,avx512vl,avx512dq,avx512cd")))
+#define AVX512_CHECK __attribute__((target(FIRST_CHECK_AVX512_TARGET)))
 #define FIRST_CHECK_TARGET AVX512_CHECK
 #include "first_check_lanes.h"
 

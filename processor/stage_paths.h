@@ -56,12 +56,15 @@ constexpr small_count_path small_count_path_for(const processor_features& has)
     return built_with_128 && (has.sse2 || has.asimd) ? small_count_path::lanes_128 : small_count_path::portable;
 }
 
-// AVX-512 F, VL, DQ and CD with AVX2 at 512 bits, AVX2 at 256.
+// Every feature each form's target names (perfectfilter/first_check_avx2.cpp
+// and first_check_avx512.cpp): AVX-512 F, VL, DQ and CD with AVX2, FMA and
+// POPCNT at 512 bits, AVX2 and POPCNT at 256.
 constexpr first_check_path first_check_path_for(const processor_features& has)
 {
-    if (built_with_avx512 && has.avx2 && has.avx512f && has.avx512vl && has.avx512dq && has.avx512cd)
+    if (built_with_avx512 && has.popcnt && has.fma && has.avx2 && has.avx512f && has.avx512vl && has.avx512dq &&
+        has.avx512cd)
         return first_check_path::avx512;
-    return built_with_avx2 && has.avx2 ? first_check_path::avx2 : first_check_path::portable;
+    return built_with_avx2 && has.popcnt && has.avx2 ? first_check_path::avx2 : first_check_path::portable;
 }
 
 // AVX2 needs AVX2 and BMI1; AVX-512 those and every part its two readers

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -28,7 +29,7 @@ const check_form check_forms[] = {
     {"count_large_perfect", count_large_perfect, true},
     {"count_large_perfect_portable", count_large_perfect_portable, true},
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    {"count_large_perfect_avx2", count_large_perfect_avx2, this_processor().avx2},
+    {"count_large_perfect_avx2", count_large_perfect_avx2, this_processor().avx2 && this_processor().popcnt},
 #else
     {"count_large_perfect_avx2", nullptr, false},
 #endif
@@ -170,27 +171,47 @@ bool first_check_may_report(std::uint32_t n)
     return false;
 }
 
-// The vector forms of the check, with how many numbers each takes at once.
+// The vector forms of the check by themselves: kept[i] set where a form
+// cannot rule out numbers[i].
 struct keep_form {
     const char* name;
-    unsigned (*keeps)(const std::uint32_t*, std::size_t);
-    std::size_t lanes;
+    void (*kept)(const std::uint32_t*, std::size_t, bool*);
     bool available;
 };
 
-const keep_form keep_forms[] = {
-    {"avx2", first_check_keeps_avx2, 4, this_processor().avx2},
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    {"avx512", first_check_keeps_avx512, 8, processor_paths().first_check == first_check_path::avx512},
+// The AVX-512 form's check eight numbers at a time, as its count takes them.
+void kept_avx512(const std::uint32_t* numbers, std::size_t count, bool* kept)
+{
+    for (std::size_t i = 0; i < count; i += 8) {
+        const std::size_t here = count - i < 8 ? count - i : 8;
+        const unsigned bits = first_check_keeps_avx512(numbers + i, here);
+        for (std::size_t k = 0; k < here; ++k)
+            kept[i + k] = (bits >> k & 1) != 0;
+    }
+}
+#endif
+
+const keep_form keep_forms[] = {
+    {"avx2", first_check_kept_avx2, this_processor().avx2 && this_processor().popcnt},
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    {"avx512", kept_avx512, processor_paths().first_check == first_check_path::avx512},
 #endif
 };
 
-// Each vector form rules out only numbers the exact check rules out, on
-// random numbers of every size, the families the check cannot decide at
+class first_check_vectors : public testing::TestWithParam<keep_form> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().available)
+            GTEST_SKIP() << "this processor has no such form";
+    }
+};
+
+// Random numbers of every size, the families the check cannot decide at
 // once, numbers rich in small factors (whose bounds are the widest) and the
-// top of the range; and it decides nearly every number the exact check
-// decides.
-TEST(first_check_vectors, rule_out_only_what_the_exact_check_does)
+// top of the range.
+std::vector<std::uint32_t> numbers_to_check()
 {
     std::mt19937 random(2);
     std::vector<std::uint32_t> numbers;
@@ -203,28 +224,47 @@ TEST(first_check_vectors, rule_out_only_what_the_exact_check_does)
         for (std::uint64_t q = 1; q < 200 && part.f * q < top; ++q)
             if (part.f * q >= 1024)
                 numbers.push_back(static_cast<std::uint32_t>(part.f * q));
+    return numbers;
+}
+
+// Each vector form rules out only numbers the exact check rules out, and
+// decides nearly every number the exact check decides: over the whole list
+// at once, and in runs of every length around a group's and a part's
+// (512 numbers) at shifting offsets, so that every lane of every group and
+// every edge of a part holds each kind of number.
+TEST_P(first_check_vectors, rule_out_only_what_the_exact_check_does)
+{
+    const std::vector<std::uint32_t> numbers = numbers_to_check();
     std::vector<bool> may_report;
     std::size_t exact_kept = 0;
     for (const std::uint32_t n : numbers) {
         may_report.push_back(first_check_may_report(n));
         exact_kept += may_report.back();
     }
-    for (const keep_form& form : keep_forms) {
-        if (!form.available)
-            continue;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i + form.lanes <= numbers.size(); i += form.lanes) {
-            const unsigned keeps = form.keeps(numbers.data() + i, form.lanes);
-            for (std::size_t k = 0; k < form.lanes; ++k) {
-                kept += (keeps >> k) & 1;
-                if (may_report[i + k]) {
-                    ASSERT_TRUE((keeps >> k) & 1) << form.name << ": " << numbers[i + k] << " ruled out";
-                }
-            }
+    std::unique_ptr<bool[]> kept(new bool[numbers.size()]);
+    GetParam().kept(numbers.data(), numbers.size(), kept.get());
+    std::size_t kept_count = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        kept_count += kept[i];
+        if (may_report[i]) {
+            ASSERT_TRUE(kept[i]) << numbers[i] << " ruled out";
         }
-        EXPECT_LT(kept, exact_kept + numbers.size() / 100) << form.name;
+    }
+    EXPECT_LT(kept_count, exact_kept + numbers.size() / 100);
+
+    std::size_t at = 0;
+    for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 511, 512, 513, 1023, 1024, 1025, 3000}) {
+        for (int shift = 0; shift < 8 && at + length <= numbers.size(); ++shift, at += length + 1) {
+            std::unique_ptr<bool[]> run(new bool[length]);
+            GetParam().kept(numbers.data() + at, length, run.get());
+            for (std::size_t i = 0; i < length; ++i)
+                ASSERT_EQ(run[i], kept[at + i]) << numbers[at + i] << " at " << i << " of a run of " << length;
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(forms, first_check_vectors, testing::ValuesIn(keep_forms),
+                         [](const testing::TestParamInfo<keep_form>& info) { return std::string(info.param.name); });
 #endif
 
 INSTANTIATE_TEST_SUITE_P(forms, first_check, testing::ValuesIn(check_forms),
