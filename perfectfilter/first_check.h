@@ -28,6 +28,12 @@ std::size_t count_large_perfect_avx2(std::uint32_t* numbers, std::size_t count);
 // rule out numbers[i], for any count, in parts as count_large_perfect takes
 // them.
 void first_check_kept_avx2(const std::uint32_t* numbers, std::size_t count, bool* kept);
+// The same count and check with one group of four taken through every step
+// before the next, the order the AVX-512 form takes, so that the tests run
+// that order too; and the check by itself, bit i set where it cannot rule
+// out numbers[i], for count <= 4.
+std::size_t count_large_perfect_avx2_groups(std::uint32_t* numbers, std::size_t count);
+unsigned first_check_keeps_avx2(const std::uint32_t* numbers, std::size_t count);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX512

@@ -28,10 +28,15 @@ struct avx2_form {
     using reals = __m256d;
     using mask = __m256i;
     using int_mask = __m128i;
+    using floats = __m128;
 
     // A set of the 32-bit lanes (all ones in each) as a set of the lanes of
-    // doubles.
+    // doubles, and back.
     AVX2_CHECK static mask widen(const __m128i& lanes_32) { return _mm256_cvtepi32_epi64(lanes_32); }
+    AVX2_CHECK static __m128i narrow(const mask& lanes_64)
+    {
+        return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(lanes_64, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    }
 
     AVX2_CHECK static mask in_use(std::size_t count)
     {
@@ -64,6 +69,18 @@ struct avx2_form {
         m = _mm_srlv_epi32(n, _mm_sub_epi32(exponent, _mm_set1_epi32(127)));
         sum = _mm_sub_epi32(_mm_add_epi32(lowest_bit, lowest_bit), ones());
     }
+    // For the groups taken through every step in turn (count and keeps).
+    AVX2_CHECK static mask divides(const ints& m, std::uint32_t inverse, std::uint32_t limit, const mask& active)
+    {
+        return _mm256_and_si256(widen(at_most(times(m, inverse), limit)), active);
+    }
+    AVX2_CHECK static void step(ints& m, ints& sum, std::uint32_t p, std::uint32_t inverse, const mask& lanes_hit)
+    {
+        const __m128i hit = narrow(lanes_hit);
+        m = _mm_blendv_epi8(m, times(m, inverse), hit);
+        sum = _mm_blendv_epi8(sum, _mm_add_epi32(times(sum, p), ones()), hit);
+    }
+    // For the passes (count_in_passes).
     AVX2_CHECK static int_mask active(const ints& n, std::size_t count)
     {
         return _mm_andnot_si128(_mm_srai_epi32(n, 31), in_use_ints(count));
@@ -85,6 +102,13 @@ struct avx2_form {
     {
         return _mm_sub_epi32(_mm_add_epi32(_mm_sll_epi32(sum, _mm_cvtsi32_si128(k)), sum), _mm_set1_epi32(-1));
     }
+    AVX2_CHECK static int_mask at_least(const ints& m, std::int32_t x) { return _mm_cmpgt_epi32(m, _mm_set1_epi32(x - 1)); }
+    AVX2_CHECK static floats broadcast_float(float x) { return _mm_set1_ps(x); }
+    AVX2_CHECK static floats select_floats(const int_mask& lanes_in, const floats& a, const floats& b)
+    {
+        return _mm_blendv_ps(b, a, _mm_castsi128_ps(lanes_in));
+    }
+    AVX2_CHECK static reals reals_of_floats(const floats& x) { return _mm256_cvtps_pd(x); }
     AVX2_CHECK static reals reals_of(const ints& v) { return _mm256_cvtepi32_pd(v); }
     AVX2_CHECK static bool any(const mask& lanes_in) { return _mm256_testz_si256(lanes_in, lanes_in) == 0; }
     AVX2_CHECK static unsigned bits(const mask& lanes_in)
@@ -120,6 +144,16 @@ AVX2_CHECK __attribute__((flatten)) std::size_t count_avx2(std::uint32_t* number
     return first_check_lanes::count_in_passes<avx2_form>(numbers, count);
 }
 
+AVX2_CHECK __attribute__((flatten)) std::size_t count_in_groups_avx2(std::uint32_t* numbers, std::size_t count)
+{
+    return first_check_lanes::count<avx2_form>(numbers, count);
+}
+
+AVX2_CHECK __attribute__((flatten)) unsigned keeps_avx2(const std::uint32_t* numbers, std::size_t count)
+{
+    return first_check_lanes::keeps<avx2_form>(numbers, count);
+}
+
 AVX2_CHECK __attribute__((flatten)) void kept_avx2(const std::uint32_t* numbers, std::size_t count, bool* kept)
 {
     first_check_lanes::kept_in_passes<avx2_form>(numbers, count, kept);
@@ -130,6 +164,16 @@ AVX2_CHECK __attribute__((flatten)) void kept_avx2(const std::uint32_t* numbers,
 std::size_t count_large_perfect_avx2(std::uint32_t* numbers, std::size_t count)
 {
     return count_avx2(numbers, count);
+}
+
+std::size_t count_large_perfect_avx2_groups(std::uint32_t* numbers, std::size_t count)
+{
+    return count_in_groups_avx2(numbers, count);
+}
+
+unsigned first_check_keeps_avx2(const std::uint32_t* numbers, std::size_t count)
+{
+    return keeps_avx2(numbers, count);
 }
 
 void first_check_kept_avx2(const std::uint32_t* numbers, std::size_t count, bool* kept)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -59,23 +60,55 @@ namespace first_check_lanes {
 // 31 > 2^31 is never at most m) and the quotient product / below, below the
 // product of each of them less 1 (divisor_sum.cpp's growth bound, whose K
 // is the largest k with the product at most m): sigma(m) / m < quotient. The
-// products are exact in doubles (below 2^28); each quotient is within a
-// relative 2^-53 of its value, which the comparison below allows for.
+// products are exact in doubles and 32 bits (below 2^28). Each quotient is
+// kept widened by a relative 2^-50, as a double and as the float at or
+// above that double, for the comparison in decide.
 struct bounds {
     double product[8];
+    std::int32_t least[8];
     double quotient[8];
+    float quotient_above[8];
 };
 
 inline bounds make_bounds()
 {
-    bounds b{{1}, {1}};
+    bounds b{{1}, {1}, {1}, {1}};
     double below = 1;
     for (std::size_t k = 0; k < 7; ++k) {
         b.product[k + 1] = b.product[k] * wheel_offsets[k];
+        b.least[k + 1] = static_cast<std::int32_t>(b.product[k + 1]);
         below *= wheel_offsets[k] - 1;
-        b.quotient[k + 1] = b.product[k + 1] / below;
+        b.quotient[k + 1] = b.product[k + 1] / below * (1.0 + 0x1p-50);
+        float above = static_cast<float>(b.quotient[k + 1]);
+        while (static_cast<double>(above) < b.quotient[k + 1])
+            above = std::nextafter(above, 2.0f);
+        b.quotient_above[k + 1] = above;
     }
     return b;
+}
+
+// The bound's quotient for each lane of md, chosen by comparing doubles.
+template <typename F>
+[[gnu::always_inline]] FIRST_CHECK_TARGET inline typename F::reals quotient_of(const typename F::reals& md,
+                                                           const bounds& b)
+{
+    typename F::reals quotient = F::broadcast(1.0);
+    for (std::size_t k = 1; k < 8; ++k)
+        quotient = F::select(F::less_equal(F::broadcast(b.product[k]), md), F::broadcast(b.quotient[k]), quotient);
+    return quotient;
+}
+
+// The same chosen on the 32-bit lanes of m < 2^31, from the floats above
+// the quotients (a bound a relative 2^-24 wider at most, for fewer and
+// narrower steps).
+template <typename F>
+[[gnu::always_inline]] FIRST_CHECK_TARGET inline typename F::reals quotient_of_ints(const typename F::ints& m,
+                                                                const bounds& b)
+{
+    typename F::floats quotient = F::broadcast_float(1.0f);
+    for (std::size_t k = 1; k < 8; ++k)
+        quotient = F::select_floats(F::at_least(m, b.least[k]), F::broadcast_float(b.quotient_above[k]), quotient);
+    return F::reals_of_floats(quotient);
 }
 
 // Divides every factor p out of the lanes of m in `active`, p odd, by its
@@ -107,11 +140,12 @@ template <typename F, std::uint32_t p>
 // In doubles: s < 2^34 and s * m <= sigma(n) < 2^36 are exact, and so are
 // the first target T >= s * (m + 1) (j = the rounded-up quotient of the gap
 // by 2^32, exact as every value is an integer below 2^53) and T + 2^32. The
-// upper bound s * m * quotient is rounded three times (the quotient, its
-// product and the widening by 2^-50), each by a relative 2^-53 at most, so
-// the widened bound is above s * m * product / below: a target counts as
-// past the bound only where it truly is; one that may lie within is taken
-// as lying within. s divides T exactly when the integer nearest T / s,
+// upper bound s * m * quotient is rounded three times, each by a relative
+// 2^-53 at most (the quotient product / below, its widening by 2^-50, and
+// the product with s * m; the float above the widened quotient only widens
+// it further), so it stays above s * m * product / below, as (1 + 2^-50) (1
+// - 2^-53)^3 > 1: a target counts as past the bound only where it truly is;
+// one that may lie within is taken as lying within. s divides T exactly when the integer nearest T / s,
 // times s, is T: where s divides T the quotient is that integer, exactly;
 // where it does not, no integer times s is T (and the product, at most T +
 // s < 2^53, is exact).
@@ -130,27 +164,96 @@ template <typename F>
                                                       const typename F::mask& active, const typename F::ints& m,
                                                       const typename F::ints& two_sum,
                                                       const typename F::ints& three_sum,
-                                                      const typename F::ints& five_sum, const bounds& b)
+                                                      const typename F::ints& five_sum,
+                                                      const typename F::reals& quotient)
 {
     const typename F::reals md = F::reals_of(m);
     const typename F::reals s = F::reals_of(two_sum) * F::reals_of(three_sum) * F::reals_of(five_sum);
     const typename F::mask small = F::less(md, F::broadcast(49.0)) & active;
-
-    typename F::reals quotient = F::broadcast(1.0);
-    for (std::size_t k = 1; k < 8; ++k)
-        quotient = F::select(F::less_equal(F::broadcast(b.product[k]), md), F::broadcast(b.quotient[k]), quotient);
 
     const typename F::reals wrap = F::broadcast(0x1p32);
     const typename F::reals lowest = s * (md + F::broadcast(1.0));
     const typename F::reals twice_n = F::reals_of(n) * F::broadcast(2.0);
     const typename F::reals gap = F::select(F::less(twice_n, lowest), lowest - twice_n, F::broadcast(0.0));
     const typename F::reals target = twice_n + F::ceiling(gap * F::broadcast(0x1p-32)) * wrap;
-    const typename F::reals bound = s * md * quotient * F::broadcast(1.0 + 0x1p-50);
+    const typename F::reals bound = s * md * quotient;
     const typename F::mask within = F::less(target, bound) & active;
     const typename F::mask two_within = F::less(target + wrap, bound) & within;
     const typename F::mask divisible = F::equal(F::nearest(target / s) * s, target) & within;
     return small | two_within | divisible;
 }
+
+// Two groups of a form F side by side, for decide: each primitive made for
+// one group and then the other, so that the two groups' chains of dependent
+// steps interleave, and neither waits behind the other's.
+template <typename F>
+struct twice {
+    struct ints {
+        typename F::ints first, second;
+    };
+    struct mask {
+        typename F::mask first, second;
+        [[gnu::always_inline]] FIRST_CHECK_TARGET friend mask operator&(const mask& a, const mask& b)
+        {
+            return {a.first & b.first, a.second & b.second};
+        }
+        [[gnu::always_inline]] FIRST_CHECK_TARGET friend mask operator|(const mask& a, const mask& b)
+        {
+            return {a.first | b.first, a.second | b.second};
+        }
+    };
+    struct reals {
+        typename F::reals first, second;
+        [[gnu::always_inline]] FIRST_CHECK_TARGET friend reals operator+(const reals& a, const reals& b)
+        {
+            return {a.first + b.first, a.second + b.second};
+        }
+        [[gnu::always_inline]] FIRST_CHECK_TARGET friend reals operator-(const reals& a, const reals& b)
+        {
+            return {a.first - b.first, a.second - b.second};
+        }
+        [[gnu::always_inline]] FIRST_CHECK_TARGET friend reals operator*(const reals& a, const reals& b)
+        {
+            return {a.first * b.first, a.second * b.second};
+        }
+        [[gnu::always_inline]] FIRST_CHECK_TARGET friend reals operator/(const reals& a, const reals& b)
+        {
+            return {a.first / b.first, a.second / b.second};
+        }
+    };
+    [[gnu::always_inline]] FIRST_CHECK_TARGET static reals reals_of(const ints& v)
+    {
+        return {F::reals_of(v.first), F::reals_of(v.second)};
+    }
+    [[gnu::always_inline]] FIRST_CHECK_TARGET static mask less(const reals& a, const reals& b)
+    {
+        return {F::less(a.first, b.first), F::less(a.second, b.second)};
+    }
+    [[gnu::always_inline]] FIRST_CHECK_TARGET static mask less_equal(const reals& a, const reals& b)
+    {
+        return {F::less_equal(a.first, b.first), F::less_equal(a.second, b.second)};
+    }
+    [[gnu::always_inline]] FIRST_CHECK_TARGET static mask equal(const reals& a, const reals& b)
+    {
+        return {F::equal(a.first, b.first), F::equal(a.second, b.second)};
+    }
+    [[gnu::always_inline]] FIRST_CHECK_TARGET static reals select(const mask& lanes_in, const reals& a, const reals& b)
+    {
+        return {F::select(lanes_in.first, a.first, b.first), F::select(lanes_in.second, a.second, b.second)};
+    }
+    [[gnu::always_inline]] FIRST_CHECK_TARGET static reals ceiling(const reals& x)
+    {
+        return {F::ceiling(x.first), F::ceiling(x.second)};
+    }
+    [[gnu::always_inline]] FIRST_CHECK_TARGET static reals nearest(const reals& x)
+    {
+        return {F::nearest(x.first), F::nearest(x.second)};
+    }
+    [[gnu::always_inline]] FIRST_CHECK_TARGET static reals broadcast(double x)
+    {
+        return {F::broadcast(x), F::broadcast(x)};
+    }
+};
 
 // The lanes of n in `lanes` that the first check cannot rule out, one
 // group's every step in turn.
@@ -167,7 +270,7 @@ template <typename F>
     remove_factor<F, 3>(m, active, three_sum);
     typename F::ints five_sum;
     remove_factor<F, 5>(m, active, five_sum);
-    open = decide<F>(n, active, m, two_sum, three_sum, five_sum, b);
+    open = decide<F>(n, active, m, two_sum, three_sum, five_sum, quotient_of<F>(F::reals_of(m), b));
 }
 
 // Moves the numbers of the group at numbers[at] whose bits are set in
@@ -278,12 +381,29 @@ template <typename F>
     }
     divide_out<F, 1>(m, three_sum, threes, listed_threes);
     divide_out<F, 2>(m, five_sum, fives, listed_fives);
-    for (std::size_t g = 0; g < groups; ++g) {
+    // The bounds two groups at a time, and the last by itself where their
+    // number is odd.
+    std::size_t g = 0;
+    for (; g + 2 <= groups; g += 2) {
         const std::size_t at = g * F::lanes;
-        const std::size_t here = count - at < F::lanes ? count - at : F::lanes;
-        const typename F::ints n = F::load(numbers + at, here);
-        const typename F::mask active = F::below_2_31(n, F::in_use(here));
-        open[g] = F::bits(decide<F>(n, active, m[g], two_sum[g], three_sum[g], five_sum[g], b));
+        const std::size_t here = count - at - F::lanes < F::lanes ? count - at - F::lanes : F::lanes;
+        using P = twice<F>;
+        const typename P::ints n{F::load(numbers + at, F::lanes), F::load(numbers + at + F::lanes, here)};
+        const typename P::mask active{F::below_2_31(n.first, F::in_use(F::lanes)),
+                                      F::below_2_31(n.second, F::in_use(here))};
+        const typename P::reals quotient{quotient_of_ints<F>(m[g], b), quotient_of_ints<F>(m[g + 1], b)};
+        const typename P::mask both =
+            decide<P>(n, active, {m[g], m[g + 1]}, {two_sum[g], two_sum[g + 1]}, {three_sum[g], three_sum[g + 1]},
+                      {five_sum[g], five_sum[g + 1]}, quotient);
+        open[g] = F::bits(both.first);
+        open[g + 1] = F::bits(both.second);
+    }
+    if (g < groups) {
+        const std::size_t at = g * F::lanes;
+        const typename F::ints n = F::load(numbers + at, count - at);
+        const typename F::mask active = F::below_2_31(n, F::in_use(count - at));
+        open[g] = F::bits(
+            decide<F>(n, active, m[g], two_sum[g], three_sum[g], five_sum[g], quotient_of_ints<F>(m[g], b)));
     }
 }
 

@@ -30,8 +30,11 @@ const check_form check_forms[] = {
     {"count_large_perfect_portable", count_large_perfect_portable, true},
 #ifdef NUMBERFILTERS_HAVE_AVX2
     {"count_large_perfect_avx2", count_large_perfect_avx2, this_processor().avx2 && this_processor().popcnt},
+    {"count_large_perfect_avx2_groups", count_large_perfect_avx2_groups,
+     this_processor().avx2 && this_processor().popcnt},
 #else
     {"count_large_perfect_avx2", nullptr, false},
+    {"count_large_perfect_avx2_groups", nullptr, false},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
     {"count_large_perfect_avx512", count_large_perfect_avx512,
@@ -78,6 +81,45 @@ std::vector<std::uint32_t> range(std::uint32_t low, std::uint32_t high)
     return numbers;
 }
 
+// Numbers whose targets lie at the check's bounds, or nearly: n = f * m,
+// f of 2, 3 and 5 alone and m prime to 30, the exact bounds of each count
+// K of candidates (products of 7, 11, ... with their products less 1 as
+// below) and j: for target T = 2n + j * 2^32, T * below = s * m * product
+// (the upper bound) where m = j * 2^32 * below / (s * product - 2f *
+// below), and T = s * (m + 1) (the lower one) where m = (j * 2^32 - s) /
+// (s - 2f); the m prime to 30 nearest each.
+std::vector<std::uint32_t> numbers_at_the_bounds()
+{
+    constexpr std::uint64_t top = std::uint64_t{1} << 31;
+    constexpr double wrap = 0x1p32;
+    std::vector<std::uint32_t> numbers;
+    const auto add_near = [&](std::uint64_t f, double m) {
+        if (!(m > 1 && m * static_cast<double>(f) < static_cast<double>(top)))
+            return;
+        const auto middle = static_cast<std::uint64_t>(m);
+        for (std::uint64_t q = middle > 40 ? middle - 40 : 1; q <= middle + 40; ++q)
+            if (q % 2 != 0 && q % 3 != 0 && q % 5 != 0 && f * q >= 1024 && f * q < top)
+                numbers.push_back(static_cast<std::uint32_t>(f * q));
+    };
+    for (const smooth_part& part : smooth_parts_below(top)) {
+        const double f = static_cast<double>(part.f);
+        const double sigma = static_cast<double>(part.sigma);
+        double product = 1;
+        double below = 1;
+        for (const double c : {7.0, 11.0, 13.0, 17.0, 19.0, 23.0, 29.0}) {
+            product *= c;
+            below *= c - 1;
+            for (double j = 0; j < 4; ++j) {
+                if (sigma * product > 2 * f * below)
+                    add_near(part.f, j * wrap * below / (sigma * product - 2 * f * below));
+                if (sigma > 2 * f)
+                    add_near(part.f, (j * wrap - sigma) / (sigma - 2 * f));
+            }
+        }
+    }
+    return numbers;
+}
+
 TEST_P(first_check, counts_like_is_perfect_over_dense_ranges)
 {
     for (const auto& [low, high] : {std::pair{1024u, 400000u}, {(1u << 31) - 400000, 1u << 31},
@@ -89,7 +131,7 @@ TEST_P(first_check, counts_like_is_perfect_over_dense_ranges)
 // the first check cannot rule out at once: f * q with f of 2, 3 and 5 alone
 // and q a multiple of sigma(f) / gcd(sigma(f), 2f) (so that sigma(f) divides
 // 2n), f times the primes from 7 to 47 (the rest after 2, 3 and 5 below 49),
-// and 2^k times the primes around 2^(k+1).
+// 2^k times the primes around 2^(k+1), and the numbers at the bounds.
 TEST_P(first_check, counts_like_is_perfect_where_the_check_cannot_decide)
 {
     std::vector<std::uint32_t> numbers = {8128, 33550336};
@@ -107,6 +149,8 @@ TEST_P(first_check, counts_like_is_perfect_where_the_check_cannot_decide)
         for (std::uint64_t p = (std::uint64_t{2} << k) - 20; p < (std::uint64_t{2} << k) + 20; ++p)
             if ((p << k) >= 1024 && (p << k) < top)
                 numbers.push_back(static_cast<std::uint32_t>(p << k));
+    const std::vector<std::uint32_t> at_the_bounds = numbers_at_the_bounds();
+    numbers.insert(numbers.end(), at_the_bounds.begin(), at_the_bounds.end());
     ASSERT_NO_FATAL_FAILURE(expect_like_is_perfect(numbers, 4096));
     ASSERT_NO_FATAL_FAILURE(expect_like_is_perfect(numbers, 1));
 }
@@ -179,23 +223,24 @@ struct keep_form {
     bool available;
 };
 
-#ifdef NUMBERFILTERS_HAVE_AVX512
-// The AVX-512 form's check eight numbers at a time, as its count takes them.
-void kept_avx512(const std::uint32_t* numbers, std::size_t count, bool* kept)
+// A form's check of one group at a time, `lanes` numbers, as its count in
+// groups takes them.
+template <unsigned (*keeps)(const std::uint32_t*, std::size_t), std::size_t lanes>
+void kept_in_groups(const std::uint32_t* numbers, std::size_t count, bool* kept)
 {
-    for (std::size_t i = 0; i < count; i += 8) {
-        const std::size_t here = count - i < 8 ? count - i : 8;
-        const unsigned bits = first_check_keeps_avx512(numbers + i, here);
+    for (std::size_t i = 0; i < count; i += lanes) {
+        const std::size_t here = count - i < lanes ? count - i : lanes;
+        const unsigned bits = keeps(numbers + i, here);
         for (std::size_t k = 0; k < here; ++k)
             kept[i + k] = (bits >> k & 1) != 0;
     }
 }
-#endif
 
 const keep_form keep_forms[] = {
     {"avx2", first_check_kept_avx2, this_processor().avx2 && this_processor().popcnt},
+    {"avx2_groups", kept_in_groups<first_check_keeps_avx2, 4>, this_processor().avx2 && this_processor().popcnt},
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    {"avx512", kept_avx512, processor_paths().first_check == first_check_path::avx512},
+    {"avx512", kept_in_groups<first_check_keeps_avx512, 8>, processor_paths().first_check == first_check_path::avx512},
 #endif
 };
 
@@ -209,8 +254,8 @@ protected:
 };
 
 // Random numbers of every size, the families the check cannot decide at
-// once, numbers rich in small factors (whose bounds are the widest) and the
-// top of the range.
+// once, numbers rich in small factors (whose bounds are the widest), those
+// at the bounds and the top of the range.
 std::vector<std::uint32_t> numbers_to_check()
 {
     std::mt19937 random(2);
@@ -224,6 +269,8 @@ std::vector<std::uint32_t> numbers_to_check()
         for (std::uint64_t q = 1; q < 200 && part.f * q < top; ++q)
             if (part.f * q >= 1024)
                 numbers.push_back(static_cast<std::uint32_t>(part.f * q));
+    const std::vector<std::uint32_t> at_the_bounds = numbers_at_the_bounds();
+    numbers.insert(numbers.end(), at_the_bounds.begin(), at_the_bounds.end());
     return numbers;
 }
 
