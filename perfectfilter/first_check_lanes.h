@@ -48,6 +48,10 @@
 //   F::at_most(x, limit)           the lanes where x <= limit, unsigned
 //   F::any_ints(mask)              whether any lane is in it
 //   F::times_2_k_plus_1_plus_1(sum, k)   sum * (2^k + 1) + 1
+//   F::floats                      a float for each 32-bit lane
+//   F::at_least(m, x)              the lanes where m >= x, signed
+//   F::select_floats(mask, a, b), F::broadcast_float(x)   as for doubles
+//   F::reals_of_floats(floats)     the floats as doubles (exactly)
 #ifndef FIRST_CHECK_TARGET
 #error "define FIRST_CHECK_TARGET, the form's target attribute, before including first_check_lanes.h"
 #endif
