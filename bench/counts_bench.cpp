@@ -53,29 +53,58 @@ void count(benchmark::State& state, count_function counter, const std::vector<st
 }
 
 // perfectfilter's count of the large numbers of W1's batch (those from
-// 1024 up, all but a few) in each form, copied into scratch for each call.
-const std::vector<std::uint32_t> w1_large = [] {
+// 1024 up, all but a few) in each form, copied into scratch for each call;
+// and the same over 64 different batches of W1 in turn (W1_fresh), as the
+// program meets them: over one batch again and again, the processor's
+// branch prediction learns much of the batch, and the forms whose loops
+// end where the data says look faster than they are.
+std::vector<std::uint32_t> large_of(const std::vector<std::int32_t>& numbers)
+{
     std::vector<std::uint32_t> large;
-    for (const std::int32_t n : w1)
+    for (const std::int32_t n : numbers)
         if (n >= 1024)
             large.push_back(static_cast<std::uint32_t>(n));
     return large;
+}
+
+const std::vector<std::uint32_t> w1_large = large_of(w1);
+
+const std::vector<std::vector<std::uint32_t>> w1_large_batches = [] {
+    std::vector<std::vector<std::uint32_t>> batches;
+    std::uint64_t state = 12;
+    for (int b = 0; b < 64; ++b) {
+        std::vector<std::int32_t> numbers(batch);
+        for (auto& n : numbers)
+            n = static_cast<std::int32_t>((splitmix_next(state) >> 32) >> 1);
+        batches.push_back(large_of(numbers));
+    }
+    return batches;
 }();
 
-void count_large(benchmark::State& state, std::size_t (*counter)(std::uint32_t*, std::size_t))
+using large_count_function = std::size_t (*)(std::uint32_t*, std::size_t);
+
+bool skipped_here(benchmark::State& state, large_count_function counter)
 {
 #ifdef NUMBERFILTERS_HAVE_AVX512
     if (counter == count_large_perfect_avx512 && processor_paths().first_check != first_check_path::avx512) {
         skip_form(state, "this processor has no AVX-512 (F, VL, DQ and CD, with AVX2)");
-        return;
+        return true;
     }
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if (counter == count_large_perfect_avx2 && !this_processor().avx2) {
+    if ((counter == count_large_perfect_avx2 || counter == count_large_perfect_avx2_groups) &&
+        !has_every_feature(this_processor(), FIRST_CHECK_AVX2_TARGET)) {
         skip_form(state, "this processor has no AVX2");
-        return;
+        return true;
     }
 #endif
+    return false;
+}
+
+void count_large(benchmark::State& state, large_count_function counter)
+{
+    if (skipped_here(state, counter))
+        return;
     std::vector<std::uint32_t> scratch(w1_large.size());
     for (auto _ : state) {
         scratch = w1_large;
@@ -84,16 +113,38 @@ void count_large(benchmark::State& state, std::size_t (*counter)(std::uint32_t*,
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * w1_large.size()));
 }
 
+void count_large_fresh(benchmark::State& state, large_count_function counter)
+{
+    if (skipped_here(state, counter))
+        return;
+    std::vector<std::uint32_t> scratch(batch);
+    std::size_t next = 0;
+    std::int64_t items = 0;
+    for (auto _ : state) {
+        const std::vector<std::uint32_t>& numbers = w1_large_batches[next++ % w1_large_batches.size()];
+        scratch = numbers;
+        benchmark::DoNotOptimize(counter(scratch.data(), scratch.size()));
+        items += static_cast<std::int64_t>(numbers.size());
+    }
+    state.SetItemsProcessed(items);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(count_large, count_large_perfect/W1, count_large_perfect);
+BENCHMARK_CAPTURE(count_large_fresh, count_large_perfect/W1_fresh, count_large_perfect);
 #ifdef NUMBERFILTERS_HAVE_AVX512
 BENCHMARK_CAPTURE(count_large, count_large_perfect_avx512/W1, count_large_perfect_avx512);
+BENCHMARK_CAPTURE(count_large_fresh, count_large_perfect_avx512/W1_fresh, count_large_perfect_avx512);
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
 BENCHMARK_CAPTURE(count_large, count_large_perfect_avx2/W1, count_large_perfect_avx2);
+BENCHMARK_CAPTURE(count_large_fresh, count_large_perfect_avx2/W1_fresh, count_large_perfect_avx2);
+BENCHMARK_CAPTURE(count_large, count_large_perfect_avx2_groups/W1, count_large_perfect_avx2_groups);
+BENCHMARK_CAPTURE(count_large_fresh, count_large_perfect_avx2_groups/W1_fresh, count_large_perfect_avx2_groups);
 #endif
 BENCHMARK_CAPTURE(count_large, count_large_perfect_portable/W1, count_large_perfect_portable);
+BENCHMARK_CAPTURE(count_large_fresh, count_large_perfect_portable/W1_fresh, count_large_perfect_portable);
 
 BENCHMARK_CAPTURE(count, count_primes/W1, count_primes, &w1);
 BENCHMARK_CAPTURE(count, is_prime_each/W1, count_each<is_prime>, &w1);

@@ -21,11 +21,18 @@ std::size_t count_large_perfect_portable(std::uint32_t* numbers, std::size_t cou
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // The same with the first check in AVX2 vectors, four numbers at a time in
-// doubles; call only where the processor has every feature of
-// FIRST_CHECK_AVX2_TARGET (path_targets.h).
+// doubles, in passes over a part of the batch; call only where the
+// processor has every feature of FIRST_CHECK_AVX2_TARGET (path_targets.h).
 std::size_t count_large_perfect_avx2(std::uint32_t* numbers, std::size_t count);
-// The first check by itself, for the tests: bit i set where it cannot rule
-// out numbers[i], for count <= 4 numbers as count_large_perfect takes them.
+// The first check by itself, for the tests: kept[i] set where it cannot
+// rule out numbers[i], for any count, in parts as count_large_perfect takes
+// them.
+void first_check_kept_avx2(const std::uint32_t* numbers, std::size_t count, bool* kept);
+// The same count and check with one group of four taken through every step
+// before the next, the order the AVX-512 form takes, so that the tests run
+// that order too; and the check by itself, bit i set where it cannot rule
+// out numbers[i], for count <= 4.
+std::size_t count_large_perfect_avx2_groups(std::uint32_t* numbers, std::size_t count);
 unsigned first_check_keeps_avx2(const std::uint32_t* numbers, std::size_t count);
 #endif
 

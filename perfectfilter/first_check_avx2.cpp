@@ -1,9 +1,12 @@
-// perfectfilter's first check with AVX2, four numbers at a time: the
-// primitives of first_check_lanes.h in 32-bit lanes of a 128-bit vector and
-// doubles of a 256-bit one, a set of lanes as all ones in 64-bit lanes.
+// perfectfilter's first check with AVX2, four numbers at a time, taken in
+// passes over a part of the batch (first_check_lanes.h's count_in_passes):
+// the primitives of first_check_lanes.h in 32-bit lanes of a 128-bit vector
+// and doubles of a 256-bit one, a set of lanes as all ones in 64-bit lanes
+// (or in 32-bit lanes, for the steps on the 32-bit lanes alone).
 // What AVX2 lacks it makes: the lowest set bit's place from the exponent
 // of its value as a float, unsigned comparisons from the unsigned minimum,
 // doubles from signed conversions (every lane that counts is below 2^31).
+
 #include "first_check.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
@@ -21,6 +24,8 @@ struct avx2_form {
     using ints = __m128i;
     using reals = __m256d;
     using mask = __m256i;
+    using int_mask = __m128i;
+    using floats = __m128;
 
     // A set of the 32-bit lanes (all ones in each) as a set of the lanes of
     // doubles, and back.
@@ -34,9 +39,17 @@ struct avx2_form {
     {
         return _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(count)), _mm256_setr_epi64x(0, 1, 2, 3));
     }
+    AVX2_CHECK static int_mask in_use_ints(std::size_t count)
+    {
+        return _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int>(count)), _mm_setr_epi32(0, 1, 2, 3));
+    }
+    // A whole group by a plain load; the last, shorter one reads no number
+    // past the count.
     AVX2_CHECK static ints load(const std::uint32_t* p, std::size_t count)
     {
-        return _mm_maskload_epi32(reinterpret_cast<const int*>(p), narrow(in_use(count)));
+        if (count == lanes)
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return _mm_maskload_epi32(reinterpret_cast<const int*>(p), in_use_ints(count));
     }
     AVX2_CHECK static ints ones() { return _mm_set1_epi32(1); }
     AVX2_CHECK static mask below_2_31(const ints& n, const mask& active)
@@ -53,19 +66,46 @@ struct avx2_form {
         m = _mm_srlv_epi32(n, _mm_sub_epi32(exponent, _mm_set1_epi32(127)));
         sum = _mm_sub_epi32(_mm_add_epi32(lowest_bit, lowest_bit), ones());
     }
+    // For the groups taken through every step in turn (count and keeps).
     AVX2_CHECK static mask divides(const ints& m, std::uint32_t inverse, std::uint32_t limit, const mask& active)
     {
-        const __m128i product = _mm_mullo_epi32(m, _mm_set1_epi32(static_cast<int>(inverse)));
-        const __m128i at_most = _mm_cmpeq_epi32(_mm_min_epu32(product, _mm_set1_epi32(static_cast<int>(limit))), product);
-        return _mm256_and_si256(widen(at_most), active);
+        return _mm256_and_si256(widen(at_most(times(m, inverse), limit)), active);
     }
     AVX2_CHECK static void step(ints& m, ints& sum, std::uint32_t p, std::uint32_t inverse, const mask& lanes_hit)
     {
         const __m128i hit = narrow(lanes_hit);
-        m = _mm_blendv_epi8(m, _mm_mullo_epi32(m, _mm_set1_epi32(static_cast<int>(inverse))), hit);
-        const __m128i next = _mm_add_epi32(_mm_mullo_epi32(sum, _mm_set1_epi32(static_cast<int>(p))), ones());
-        sum = _mm_blendv_epi8(sum, next, hit);
+        m = _mm_blendv_epi8(m, times(m, inverse), hit);
+        sum = _mm_blendv_epi8(sum, _mm_add_epi32(times(sum, p), ones()), hit);
     }
+    // For the passes (count_in_passes).
+    AVX2_CHECK static int_mask active(const ints& n, std::size_t count)
+    {
+        return _mm_andnot_si128(_mm_srai_epi32(n, 31), in_use_ints(count));
+    }
+    AVX2_CHECK static ints select_ints(const int_mask& lanes_in, const ints& a, const ints& b)
+    {
+        return _mm_blendv_epi8(b, a, lanes_in);
+    }
+    AVX2_CHECK static ints times(const ints& m, std::uint32_t x)
+    {
+        return _mm_mullo_epi32(m, _mm_set1_epi32(static_cast<int>(x)));
+    }
+    AVX2_CHECK static int_mask at_most(const ints& x, std::uint32_t limit)
+    {
+        return _mm_cmpeq_epi32(_mm_min_epu32(x, _mm_set1_epi32(static_cast<int>(limit))), x);
+    }
+    AVX2_CHECK static bool any_ints(const int_mask& lanes_in) { return _mm_testz_si128(lanes_in, lanes_in) == 0; }
+    AVX2_CHECK static ints times_2_k_plus_1_plus_1(const ints& sum, int k)
+    {
+        return _mm_sub_epi32(_mm_add_epi32(_mm_sll_epi32(sum, _mm_cvtsi32_si128(k)), sum), _mm_set1_epi32(-1));
+    }
+    AVX2_CHECK static int_mask at_least(const ints& m, std::int32_t x) { return _mm_cmpgt_epi32(m, _mm_set1_epi32(x - 1)); }
+    AVX2_CHECK static floats broadcast_float(float x) { return _mm_set1_ps(x); }
+    AVX2_CHECK static floats select_floats(const int_mask& lanes_in, const floats& a, const floats& b)
+    {
+        return _mm_blendv_ps(b, a, _mm_castsi128_ps(lanes_in));
+    }
+    AVX2_CHECK static reals reals_of_floats(const floats& x) { return _mm256_cvtps_pd(x); }
     AVX2_CHECK static reals reals_of(const ints& v) { return _mm256_cvtepi32_pd(v); }
     AVX2_CHECK static bool any(const mask& lanes_in) { return _mm256_testz_si256(lanes_in, lanes_in) == 0; }
     AVX2_CHECK static unsigned bits(const mask& lanes_in)
@@ -98,12 +138,22 @@ struct avx2_form {
 
 AVX2_CHECK __attribute__((flatten)) std::size_t count_avx2(std::uint32_t* numbers, std::size_t count)
 {
+    return first_check_lanes::count_in_passes<avx2_form>(numbers, count);
+}
+
+AVX2_CHECK __attribute__((flatten)) std::size_t count_in_groups_avx2(std::uint32_t* numbers, std::size_t count)
+{
     return first_check_lanes::count<avx2_form>(numbers, count);
 }
 
 AVX2_CHECK __attribute__((flatten)) unsigned keeps_avx2(const std::uint32_t* numbers, std::size_t count)
 {
     return first_check_lanes::keeps<avx2_form>(numbers, count);
+}
+
+AVX2_CHECK __attribute__((flatten)) void kept_avx2(const std::uint32_t* numbers, std::size_t count, bool* kept)
+{
+    first_check_lanes::kept_in_passes<avx2_form>(numbers, count, kept);
 }
 
 }  // namespace
@@ -113,9 +163,19 @@ std::size_t count_large_perfect_avx2(std::uint32_t* numbers, std::size_t count)
     return count_avx2(numbers, count);
 }
 
+std::size_t count_large_perfect_avx2_groups(std::uint32_t* numbers, std::size_t count)
+{
+    return count_in_groups_avx2(numbers, count);
+}
+
 unsigned first_check_keeps_avx2(const std::uint32_t* numbers, std::size_t count)
 {
     return keeps_avx2(numbers, count);
+}
+
+void first_check_kept_avx2(const std::uint32_t* numbers, std::size_t count, bool* kept)
+{
+    kept_avx2(numbers, count, kept);
 }
 
 #endif

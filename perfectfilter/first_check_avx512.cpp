@@ -2,6 +2,7 @@
 // primitives of first_check_lanes.h in 32-bit lanes of a 256-bit vector and
 // doubles of a 512-bit one, with masks (F, VL, DQ and CD: the lowest set
 // bit's place by counting leading zeros, unsigned conversions to doubles).
+
 #include "first_check.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX512

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -30,9 +31,12 @@ const check_form check_forms[] = {
     {"count_large_perfect", count_large_perfect, true},
     {"count_large_perfect_portable", count_large_perfect_portable, true},
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    {"count_large_perfect_avx2", count_large_perfect_avx2, this_processor().avx2},
+    {"count_large_perfect_avx2", count_large_perfect_avx2, this_processor().avx2 && this_processor().popcnt},
+    {"count_large_perfect_avx2_groups", count_large_perfect_avx2_groups,
+     this_processor().avx2 && this_processor().popcnt},
 #else
     {"count_large_perfect_avx2", nullptr, false},
+    {"count_large_perfect_avx2_groups", nullptr, false},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
     {"count_large_perfect_avx512", count_large_perfect_avx512,
@@ -79,6 +83,45 @@ std::vector<std::uint32_t> range(std::uint32_t low, std::uint32_t high)
     return numbers;
 }
 
+// Numbers whose targets lie at the check's bounds, or nearly: n = f * m,
+// f of 2, 3 and 5 alone and m prime to 30, the exact bounds of each count
+// K of candidates (products of 7, 11, ... with their products less 1 as
+// below) and j: for target T = 2n + j * 2^32, T * below = s * m * product
+// (the upper bound) where m = j * 2^32 * below / (s * product - 2f *
+// below), and T = s * (m + 1) (the lower one) where m = (j * 2^32 - s) /
+// (s - 2f); the m prime to 30 nearest each.
+std::vector<std::uint32_t> numbers_at_the_bounds()
+{
+    constexpr std::uint64_t top = std::uint64_t{1} << 31;
+    constexpr double wrap = 0x1p32;
+    std::vector<std::uint32_t> numbers;
+    const auto add_near = [&](std::uint64_t f, double m) {
+        if (!(m > 1 && m * static_cast<double>(f) < static_cast<double>(top)))
+            return;
+        const auto middle = static_cast<std::uint64_t>(m);
+        for (std::uint64_t q = middle > 40 ? middle - 40 : 1; q <= middle + 40; ++q)
+            if (q % 2 != 0 && q % 3 != 0 && q % 5 != 0 && f * q >= 1024 && f * q < top)
+                numbers.push_back(static_cast<std::uint32_t>(f * q));
+    };
+    for (const smooth_part& part : smooth_parts_below(top)) {
+        const double f = static_cast<double>(part.f);
+        const double sigma = static_cast<double>(part.sigma);
+        double product = 1;
+        double below = 1;
+        for (const double c : {7.0, 11.0, 13.0, 17.0, 19.0, 23.0, 29.0}) {
+            product *= c;
+            below *= c - 1;
+            for (double j = 0; j < 4; ++j) {
+                if (sigma * product > 2 * f * below)
+                    add_near(part.f, j * wrap * below / (sigma * product - 2 * f * below));
+                if (sigma > 2 * f)
+                    add_near(part.f, (j * wrap - sigma) / (sigma - 2 * f));
+            }
+        }
+    }
+    return numbers;
+}
+
 TEST_P(first_check, counts_like_is_perfect_over_dense_ranges)
 {
     for (const auto& [low, high] : {std::pair{1024u, 400000u}, {(1u << 31) - 400000, 1u << 31},
@@ -90,7 +133,7 @@ TEST_P(first_check, counts_like_is_perfect_over_dense_ranges)
 // the first check cannot rule out at once: f * q with f of 2, 3 and 5 alone
 // and q a multiple of sigma(f) / gcd(sigma(f), 2f) (so that sigma(f) divides
 // 2n), f times the primes from 7 to 47 (the rest after 2, 3 and 5 below 49),
-// and 2^k times the primes around 2^(k+1).
+// 2^k times the primes around 2^(k+1), and the numbers at the bounds.
 TEST_P(first_check, counts_like_is_perfect_where_the_check_cannot_decide)
 {
     std::vector<std::uint32_t> numbers = {8128, 33550336};
@@ -108,6 +151,8 @@ TEST_P(first_check, counts_like_is_perfect_where_the_check_cannot_decide)
         for (std::uint64_t p = (std::uint64_t{2} << k) - 20; p < (std::uint64_t{2} << k) + 20; ++p)
             if ((p << k) >= 1024 && (p << k) < top)
                 numbers.push_back(static_cast<std::uint32_t>(p << k));
+    const std::vector<std::uint32_t> at_the_bounds = numbers_at_the_bounds();
+    numbers.insert(numbers.end(), at_the_bounds.begin(), at_the_bounds.end());
     ASSERT_NO_FATAL_FAILURE(expect_like_is_perfect(numbers, 4096));
     ASSERT_NO_FATAL_FAILURE(expect_like_is_perfect(numbers, 1));
 }
@@ -172,27 +217,48 @@ bool first_check_may_report(std::uint32_t n)
     return false;
 }
 
-// The vector forms of the check, with how many numbers each takes at once.
+// The vector forms of the check by themselves: kept[i] set where a form
+// cannot rule out numbers[i].
 struct keep_form {
     const char* name;
-    unsigned (*keeps)(const std::uint32_t*, std::size_t);
-    std::size_t lanes;
+    void (*kept)(const std::uint32_t*, std::size_t, bool*);
     bool available;
 };
 
+// A form's check of one group at a time, `lanes` numbers, as its count in
+// groups takes them.
+template <unsigned (*keeps)(const std::uint32_t*, std::size_t), std::size_t lanes>
+void kept_in_groups(const std::uint32_t* numbers, std::size_t count, bool* kept)
+{
+    for (std::size_t i = 0; i < count; i += lanes) {
+        const std::size_t here = count - i < lanes ? count - i : lanes;
+        const unsigned bits = keeps(numbers + i, here);
+        for (std::size_t k = 0; k < here; ++k)
+            kept[i + k] = (bits >> k & 1) != 0;
+    }
+}
+
 const keep_form keep_forms[] = {
-    {"avx2", first_check_keeps_avx2, 4, this_processor().avx2},
+    {"avx2", first_check_kept_avx2, this_processor().avx2 && this_processor().popcnt},
+    {"avx2_groups", kept_in_groups<first_check_keeps_avx2, 4>, this_processor().avx2 && this_processor().popcnt},
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    {"avx512", first_check_keeps_avx512, 8, processor_paths().first_check == first_check_path::avx512},
+    {"avx512", kept_in_groups<first_check_keeps_avx512, 8>, processor_paths().first_check == first_check_path::avx512},
 #endif
 };
 
-// Each vector form rules out only numbers the exact check rules out, on
-// random numbers of every size, the families the check cannot decide at
-// once, numbers rich in small factors (whose bounds are the widest) and the
-// top of the range; and it decides nearly every number the exact check
-// decides.
-TEST(first_check_vectors, rule_out_only_what_the_exact_check_does)
+class first_check_vectors : public testing::TestWithParam<keep_form> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().available)
+            GTEST_SKIP() << "this processor has no such form";
+    }
+};
+
+// Random numbers of every size, the families the check cannot decide at
+// once, numbers rich in small factors (whose bounds are the widest), those
+// at the bounds and the top of the range.
+std::vector<std::uint32_t> numbers_to_check()
 {
     std::mt19937 random(2);
     std::vector<std::uint32_t> numbers;
@@ -205,28 +271,49 @@ TEST(first_check_vectors, rule_out_only_what_the_exact_check_does)
         for (std::uint64_t q = 1; q < 200 && part.f * q < top; ++q)
             if (part.f * q >= 1024)
                 numbers.push_back(static_cast<std::uint32_t>(part.f * q));
+    const std::vector<std::uint32_t> at_the_bounds = numbers_at_the_bounds();
+    numbers.insert(numbers.end(), at_the_bounds.begin(), at_the_bounds.end());
+    return numbers;
+}
+
+// Each vector form rules out only numbers the exact check rules out, and
+// decides nearly every number the exact check decides: over the whole list
+// at once, and in runs of every length around a group's and a part's
+// (512 numbers) at shifting offsets, so that every lane of every group and
+// every edge of a part holds each kind of number.
+TEST_P(first_check_vectors, rule_out_only_what_the_exact_check_does)
+{
+    const std::vector<std::uint32_t> numbers = numbers_to_check();
     std::vector<bool> may_report;
     std::size_t exact_kept = 0;
     for (const std::uint32_t n : numbers) {
         may_report.push_back(first_check_may_report(n));
         exact_kept += may_report.back();
     }
-    for (const keep_form& form : keep_forms) {
-        if (!form.available)
-            continue;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i + form.lanes <= numbers.size(); i += form.lanes) {
-            const unsigned keeps = form.keeps(numbers.data() + i, form.lanes);
-            for (std::size_t k = 0; k < form.lanes; ++k) {
-                kept += (keeps >> k) & 1;
-                if (may_report[i + k]) {
-                    ASSERT_TRUE((keeps >> k) & 1) << form.name << ": " << numbers[i + k] << " ruled out";
-                }
-            }
+    std::unique_ptr<bool[]> kept(new bool[numbers.size()]);
+    GetParam().kept(numbers.data(), numbers.size(), kept.get());
+    std::size_t kept_count = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        kept_count += kept[i];
+        if (may_report[i]) {
+            ASSERT_TRUE(kept[i]) << numbers[i] << " ruled out";
         }
-        EXPECT_LT(kept, exact_kept + numbers.size() / 100) << form.name;
+    }
+    EXPECT_LT(kept_count, exact_kept + numbers.size() / 100);
+
+    std::size_t at = 0;
+    for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 511, 512, 513, 1023, 1024, 1025, 3000}) {
+        for (int shift = 0; shift < 8 && at + length <= numbers.size(); ++shift, at += length + 1) {
+            std::unique_ptr<bool[]> run(new bool[length]);
+            GetParam().kept(numbers.data() + at, length, run.get());
+            for (std::size_t i = 0; i < length; ++i)
+                ASSERT_EQ(run[i], kept[at + i]) << numbers[at + i] << " at " << i << " of a run of " << length;
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(forms, first_check_vectors, testing::ValuesIn(keep_forms),
+                         [](const testing::TestParamInfo<keep_form>& info) { return std::string(info.param.name); });
 #endif
 
 void PrintTo(const check_form& c, std::ostream* os) { print_case(c, os); }

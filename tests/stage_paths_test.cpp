@@ -69,16 +69,19 @@ TEST(stage_paths, the_small_counts_take_avx2_with_the_wheel_and_128_bits_otherwi
     }
 }
 
-TEST(stage_paths, the_first_check_takes_avx512_only_with_every_part_it_needs_and_avx2_with_avx2)
+// Every combination of the features the two forms' targets name: each one
+// missing alone keeps its form from being taken.
+TEST(stage_paths, the_first_check_takes_each_form_only_with_every_feature_its_target_names)
 {
-    bool processor_features::*const names[] = {&processor_features::avx2, &processor_features::avx512f,
+    bool processor_features::*const names[] = {&processor_features::avx2,     &processor_features::popcnt,
+                                               &processor_features::fma,      &processor_features::avx512f,
                                                &processor_features::avx512vl, &processor_features::avx512dq,
                                                &processor_features::avx512cd};
-    for (unsigned bits = 0; bits < 32; ++bits) {
+    for (unsigned bits = 0; bits < 128; ++bits) {
         const first_check_path avx2 =
-            built_with_avx2 && (bits & 1) ? first_check_path::avx2 : first_check_path::portable;
+            built_with_avx2 && (bits & 3) == 3 ? first_check_path::avx2 : first_check_path::portable;
         EXPECT_EQ(first_check_path_for(with(bits, names)),
-                  bits == 31 && built_with_avx512 ? first_check_path::avx512 : avx2)
+                  bits == 127 && built_with_avx512 ? first_check_path::avx512 : avx2)
             << bits;
     }
 }
