@@ -16,14 +16,18 @@ struct split_sizes {
 };
 
 // The forms may write this many numbers past the ones they gather, in each
-// array.
+// array: the most of any form (AVX-512's sixteen). The portable form writes
+// one past, the AVX2 form eight.
 inline constexpr std::size_t split_slack = 16;
+inline constexpr std::size_t split_slack_portable = 1;
+inline constexpr std::size_t split_slack_avx2 = 8;
+inline constexpr std::size_t split_slack_avx512 = 16;
 
 // Gathers the numbers of numbers[0, size) below `limit` (at most 2^16) into
 // `small`, in order, as 16-bit numbers, and the others into `large`, in
 // order, only the odd ones if `odd_only`. Each array has room for size +
 // split_slack numbers. Uses the vector form where the processor has it
-// (the batched division's path, processor_paths().batch).
+// (processor_paths().split).
 split_sizes split_by_size(const std::int32_t* numbers, std::size_t size, std::uint32_t limit, bool odd_only,
                           std::uint16_t* small, std::uint32_t* large);
 
@@ -32,6 +36,14 @@ split_sizes split_by_size(const std::int32_t* numbers, std::size_t size, std::ui
 // both arrays and counted in the one they belong to, with no branch each.
 split_sizes split_by_size_portable(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
                                    bool odd_only, std::uint16_t* small, std::uint32_t* large);
+
+#ifdef NUMBERFILTERS_HAVE_AVX2
+// The same with AVX2, eight numbers at a time, each array's share moved to
+// the front of a vector by a permutation of lanes chosen by its mask; call
+// only where the processor has AVX2 and POPCNT.
+split_sizes split_by_size_avx2(const std::int32_t* numbers, std::size_t size, std::uint32_t limit, bool odd_only,
+                               std::uint16_t* small, std::uint32_t* large);
+#endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 // The same with AVX-512 F, sixteen numbers at a time, each array's share

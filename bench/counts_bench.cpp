@@ -111,9 +111,11 @@ void split(benchmark::State& state, split_function splitter, bool can_run, const
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * numbers->size()));
 }
 
-const bool has_avx2 = this_processor().avx2;
+#ifdef NUMBERFILTERS_HAVE_AVX2
+const bool has_avx2_split = this_processor().avx2 && this_processor().popcnt;
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
-const bool has_avx512_split = processor_paths().batch == batch_path::avx512;
+const bool has_avx512_split = processor_paths().split == split_path::avx512;
 #endif
 
 }  // namespace
@@ -125,6 +127,9 @@ const bool has_avx512_split = processor_paths().batch == batch_path::avx512;
     BENCHMARK_CAPTURE(split, form/perfect/W2, form, can_run, &w2, small_divisor_sum_limit, false)
 SPLIT_FORM(split_by_size, true);
 SPLIT_FORM(split_by_size_portable, true);
+#ifdef NUMBERFILTERS_HAVE_AVX2
+SPLIT_FORM(split_by_size_avx2, has_avx2_split);
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
 SPLIT_FORM(split_by_size_avx512, has_avx512_split);
 #endif

@@ -10,9 +10,10 @@
 
 // One number's trial division over the wheel (wheel_divisor).
 enum class wheel_path { portable, avx2_fma };
-// The batched trial division (count_without_wheel_divisor) and, at 512
-// bits, the split of a batch by size.
+// The batched trial division (count_without_wheel_divisor).
 enum class batch_path { portable, lanes_128, avx2, avx512 };
+// The split of a batch by size for the counts (split_by_size).
+enum class split_path { portable, avx2, avx512 };
 // The small-number counts of both tests.
 enum class small_count_path { portable, lanes_128, avx2 };
 // perfectfilter's first check of large numbers (count_large_perfect).
@@ -26,6 +27,7 @@ struct stage_paths {
     small_count_path small_counts;
     first_check_path first_check;
     window_path windows;
+    split_path split;
 };
 
 // The wheel's vectors need both AVX2 and FMA.
@@ -80,10 +82,19 @@ constexpr window_path window_path_for(const processor_features& has)
     return built_with_128 && (has.sse2 || has.asimd) ? window_path::lanes_128 : window_path::portable;
 }
 
+// AVX-512 F with AVX2 at 512 bits; AVX2 with POPCNT at 256, as the target
+// attribute of batch/split_by_size_avx2.cpp names them.
+constexpr split_path split_path_for(const processor_features& has)
+{
+    if (built_with_avx512 && has.avx2 && has.avx512f)
+        return split_path::avx512;
+    return built_with_avx2 && has.avx2 && has.popcnt ? split_path::avx2 : split_path::portable;
+}
+
 constexpr stage_paths paths_for(const processor_features& has)
 {
-    return {wheel_path_for(has), batch_path_for(has), small_count_path_for(has), first_check_path_for(has),
-            window_path_for(has)};
+    return {wheel_path_for(has),  batch_path_for(has),  small_count_path_for(has), first_check_path_for(has),
+            window_path_for(has), split_path_for(has)};
 }
 
 // The paths of the processor running this, chosen once.
