@@ -47,6 +47,10 @@ split_sizes split_by_size(const std::int32_t* numbers, std::size_t size, std::ui
     case split_path::avx2:
         return split_by_size_avx2(numbers, size, limit, odd_only, small, large);
 #endif
+#ifdef NUMBERFILTERS_HAVE_128
+    case split_path::lanes_128:
+        return split_by_size_128(numbers, size, limit, odd_only, small, large);
+#endif
     default:
         return split_by_size_portable(numbers, size, limit, odd_only, small, large);
     }

@@ -17,9 +17,10 @@ struct split_sizes {
 
 // The forms may write this many numbers past the ones they gather, in each
 // array: the most of any form (AVX-512's sixteen). The portable form writes
-// one past, the AVX2 form eight.
+// one past, the AVX2 and 128-bit forms eight.
 inline constexpr std::size_t split_slack = 16;
 inline constexpr std::size_t split_slack_portable = 1;
+inline constexpr std::size_t split_slack_128 = 8;
 inline constexpr std::size_t split_slack_avx2 = 8;
 inline constexpr std::size_t split_slack_avx512 = 16;
 
@@ -36,6 +37,14 @@ split_sizes split_by_size(const std::int32_t* numbers, std::size_t size, std::ui
 // both arrays and counted in the one they belong to, with no branch each.
 split_sizes split_by_size_portable(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
                                    bool odd_only, std::uint16_t* small, std::uint32_t* large);
+
+#ifdef NUMBERFILTERS_HAVE_128
+// The same in 128-bit vectors, four numbers at a time, each array's share
+// moved to the front of a vector by a shuffle of bytes chosen by its mask;
+// call only where the processor has SSE4.1 (on x86-64) or Advanced SIMD.
+split_sizes split_by_size_128(const std::int32_t* numbers, std::size_t size, std::uint32_t limit, bool odd_only,
+                              std::uint16_t* small, std::uint32_t* large);
+#endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // The same with AVX2, eight numbers at a time, each array's share moved to

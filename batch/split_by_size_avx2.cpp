@@ -70,11 +70,7 @@ __attribute__((target(SPLIT_AVX2_TARGET))) split_sizes split_by_size_avx2(const 
             in_use = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(here)));
         }
         const __m256i is_small = _mm256_cmpgt_epi32(limits, _mm256_xor_si256(n, sign));
-        const __m256i dropped = _mm256_cmpeq_epi32(_mm256_and_si256(n, keep), _mm256_setzero_si256());
         const auto small_lanes = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(is_small))) & in_use;
-        const auto large_lanes =
-            ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(is_small, dropped)))) &
-            in_use;
         if (small_lanes == 0xff) {
             // Eight small numbers in a row, the common case of short
             // numbers: stored whole, in order, with no permutation.
@@ -83,6 +79,10 @@ __attribute__((target(SPLIT_AVX2_TARGET))) split_sizes split_by_size_avx2(const 
             counts.small += 8;
             continue;
         }
+        const __m256i dropped = _mm256_cmpeq_epi32(_mm256_and_si256(n, keep), _mm256_setzero_si256());
+        const auto large_lanes =
+            ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(is_small, dropped)))) &
+            in_use;
         const __m256i small_front = to_front(n, small_lanes);
         // The small numbers are below 2^16, so packing them to 16 bits with
         // unsigned saturation keeps them whole.

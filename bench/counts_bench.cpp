@@ -127,6 +127,9 @@ const bool has_avx512_split = processor_paths().split == split_path::avx512;
     BENCHMARK_CAPTURE(split, form/perfect/W2, form, can_run, &w2, small_divisor_sum_limit, false)
 SPLIT_FORM(split_by_size, true);
 SPLIT_FORM(split_by_size_portable, true);
+#ifdef NUMBERFILTERS_HAVE_128
+SPLIT_FORM(split_by_size_128, this_processor().sse41 || this_processor().asimd);
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
 SPLIT_FORM(split_by_size_avx2, has_avx2_split);
 #endif

@@ -13,7 +13,7 @@ enum class wheel_path { portable, avx2_fma };
 // The batched trial division (count_without_wheel_divisor).
 enum class batch_path { portable, lanes_128, avx2, avx512 };
 // The split of a batch by size for the counts (split_by_size).
-enum class split_path { portable, avx2, avx512 };
+enum class split_path { portable, lanes_128, avx2, avx512 };
 // The small-number counts of both tests.
 enum class small_count_path { portable, lanes_128, avx2 };
 // perfectfilter's first check of large numbers (count_large_perfect).
@@ -83,12 +83,15 @@ constexpr window_path window_path_for(const processor_features& has)
 }
 
 // AVX-512 F with AVX2 at 512 bits; AVX2 with POPCNT at 256, as the target
-// attribute of batch/split_by_size_avx2.cpp names them.
+// attribute of batch/split_by_size_avx2.cpp names them; SSE4.1 or Advanced
+// SIMD at 128.
 constexpr split_path split_path_for(const processor_features& has)
 {
     if (built_with_avx512 && has.avx2 && has.avx512f)
         return split_path::avx512;
-    return built_with_avx2 && has.avx2 && has.popcnt ? split_path::avx2 : split_path::portable;
+    if (built_with_avx2 && has.avx2 && has.popcnt)
+        return split_path::avx2;
+    return built_with_128 && (has.sse41 || has.asimd) ? split_path::lanes_128 : split_path::portable;
 }
 
 constexpr stage_paths paths_for(const processor_features& has)

@@ -25,6 +25,11 @@ struct split_form {
 const split_form split_forms[] = {
     {"split_by_size", split_by_size, true, split_slack},
     {"split_by_size_portable", split_by_size_portable, true, split_slack_portable},
+#ifdef NUMBERFILTERS_HAVE_128
+    {"split_by_size_128", split_by_size_128, this_processor().sse41 || this_processor().asimd, split_slack_128},
+#else
+    {"split_by_size_128", nullptr, false, 0},
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
     {"split_by_size_avx2", split_by_size_avx2, this_processor().avx2 && this_processor().popcnt, split_slack_avx2},
 #else

@@ -106,21 +106,24 @@ TEST(stage_paths, the_windows_take_avx2_only_with_bmi_too_avx512_only_with_all_i
 }
 
 // AVX-512 only with AVX-512 F and AVX2, AVX2 only with POPCNT too (its
-// target names both), and what the build has.
+// target names both), 128 bits with SSE4.1 or Advanced SIMD, and what the
+// build has.
 TEST(stage_paths, the_split_takes_each_width_only_with_all_it_needs)
 {
+    const split_path lanes_128 = built_with_128 ? split_path::lanes_128 : split_path::portable;
     bool processor_features::*const names[] = {&processor_features::sse41, &processor_features::avx2,
                                                &processor_features::popcnt, &processor_features::avx512f};
     for (unsigned bits = 0; bits < 16; ++bits) {
         const processor_features has = with(bits, names);
-        const split_path want = built_with_avx512 && has.avx2 && has.avx512f       ? split_path::avx512
-                                : built_with_avx2 && has.avx2 && has.popcnt ? split_path::avx2
-                                                                            : split_path::portable;
+        const split_path want = built_with_avx512 && has.avx2 && has.avx512f ? split_path::avx512
+                                : built_with_avx2 && has.avx2 && has.popcnt  ? split_path::avx2
+                                : has.sse41                                  ? lanes_128
+                                                                             : split_path::portable;
         EXPECT_EQ(split_path_for(has), want) << bits;
     }
     processor_features arm{};
     arm.asimd = true;
-    EXPECT_EQ(split_path_for(arm), split_path::portable);
+    EXPECT_EQ(split_path_for(arm), lanes_128);
 }
 
 TEST(stage_paths, this_processor_takes_the_paths_its_features_give)
