@@ -112,10 +112,11 @@ TEST_P(split, gathers_each_number_where_it_belongs_in_order)
 }
 
 // Batches of one kind each, so that every number goes one way and each
-// array gets all of them: into arrays of exactly the room the callers give
-// (size + split_slack), so that a store past it is one past the allocation
-// (which AddressSanitizer reports), and checked against the plain split.
-TEST_P(split, fills_either_array_alone_within_the_callers_room)
+// array gets all of them: into arrays of exactly the room the form says it
+// needs (size + its slack, at most the callers' split_slack), so that a
+// store past it is one past the allocation (which AddressSanitizer
+// reports), and checked against the plain split.
+TEST_P(split, fills_either_array_alone_within_its_slack)
 {
     std::mt19937 random(4096);
     const std::uint32_t limit = 1369;
@@ -144,8 +145,9 @@ TEST_P(split, fills_either_array_alone_within_the_callers_room)
                 std::vector<std::uint32_t> large_expected(size + split_slack);
                 const split_sizes expected = split_by_size_portable(numbers.data(), size, limit, odd_only,
                                                                     small_expected.data(), large_expected.data());
-                std::vector<std::uint16_t> small(size + split_slack);
-                std::vector<std::uint32_t> large(size + split_slack);
+                ASSERT_LE(GetParam().slack, split_slack);
+                std::vector<std::uint16_t> small(size + GetParam().slack);
+                std::vector<std::uint32_t> large(size + GetParam().slack);
                 const split_sizes got =
                     GetParam().split(numbers.data(), size, limit, odd_only, small.data(), large.data());
                 const std::string where = std::string(GetParam().name) + ", " + k.name +
