@@ -15,14 +15,17 @@ struct split_sizes {
     std::size_t large;
 };
 
-// The forms may write this many numbers past the ones they gather, in each
-// array: the most of any form (AVX-512's sixteen). The portable form writes
-// one past, the AVX2 and 128-bit forms eight.
+// The forms may write this many numbers past the batch's size, in each
+// array: the most of any form. A vector form stores a whole vector where
+// the next number gathered goes, which is never past the number's own place
+// in the batch; so it writes at most its width less one past the batch's
+// size, and the portable form, which writes each number where it may go
+// before counting it, nothing.
 inline constexpr std::size_t split_slack = 16;
-inline constexpr std::size_t split_slack_portable = 1;
-inline constexpr std::size_t split_slack_128 = 8;
-inline constexpr std::size_t split_slack_avx2 = 8;
-inline constexpr std::size_t split_slack_avx512 = 16;
+inline constexpr std::size_t split_slack_portable = 0;
+inline constexpr std::size_t split_slack_128 = 3;
+inline constexpr std::size_t split_slack_avx2 = 7;
+inline constexpr std::size_t split_slack_avx512 = 15;
 
 // Gathers the numbers of numbers[0, size) below `limit` (at most 2^16) into
 // `small`, in order, as 16-bit numbers, and the others into `large`, in

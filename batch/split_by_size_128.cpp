@@ -80,14 +80,14 @@ SPLIT_128_TARGET inline void split_four(u32x4 n, unsigned in_use, u32x4 limits, 
 
 }  // namespace
 
-// The small numbers go four at a time, eight in a row stored whole, and the
-// large ones four at a time: up to split_slack_128 past the ones gathered,
-// and, as each number gathered before a group is one of the numbers before
-// it, never more than that past the batch's size.
+// Each store writes four numbers, or eight small ones gathered together,
+// where the next number gathered goes, which is never past its own place in
+// the batch: so at most three past the batch's size, from the last group of
+// fewer than four.
 SPLIT_128_TARGET split_sizes split_by_size_128(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
                                               bool odd_only, std::uint16_t* small, std::uint32_t* large)
 {
-    static_assert(split_slack >= split_slack_128 && split_slack_128 >= 8, "a store writes eight small numbers");
+    static_assert(split_slack >= split_slack_128 && split_slack_128 >= 3, "a store writes four numbers");
     const u32x4 limits = u32x4{} + limit;
     const u32x4 keep = u32x4{} + (odd_only ? 1u : ~0u);
     const auto* from = reinterpret_cast<const std::uint32_t*>(numbers);

@@ -43,15 +43,14 @@ __attribute__((target(SPLIT_AVX2_TARGET))) inline __m256i to_front(__m256i n, un
 
 }  // namespace
 
-// Each store writes eight numbers whatever the count: up to
-// split_slack_avx2 past the ones gathered, and, as each number gathered
-// before a group of eight is one of the numbers before it, never more than
-// that past the batch's size.
+// Each store writes eight numbers whatever the count, where the next number
+// gathered goes, which is never past its own place in the batch: so at most
+// seven past the batch's size, from the last group of fewer than eight.
 __attribute__((target(SPLIT_AVX2_TARGET))) split_sizes split_by_size_avx2(const std::int32_t* numbers, std::size_t size,
                                                                            std::uint32_t limit, bool odd_only,
                                                                            std::uint16_t* small, std::uint32_t* large)
 {
-    static_assert(split_slack >= split_slack_avx2 && split_slack_avx2 >= 8, "a store writes eight numbers");
+    static_assert(split_slack >= split_slack_avx2 && split_slack_avx2 >= 7, "a store writes eight numbers");
     // n < limit (at most 2^16) unsigned is n + 2^31 < limit + 2^31 signed.
     const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
     const __m256i limits = _mm256_set1_epi32(static_cast<int>(limit ^ 0x80000000u));

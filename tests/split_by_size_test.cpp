@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,8 +20,14 @@ struct split_form {
     const char* name;
     split_sizes (*split)(const std::int32_t*, std::size_t, std::uint32_t, bool, std::uint16_t*, std::uint32_t*);
     bool available;     // on this build and processor
-    std::size_t slack;  // how far past its count it may write
+    std::size_t slack;  // how far past the batch's size it may write
 };
+
+// A failure names the form, not the bytes of its case.
+void PrintTo(const split_form& form, std::ostream* out)
+{
+    *out << form.name;
+}
 
 const split_form split_forms[] = {
     {"split_by_size", split_by_size, true, split_slack},
