@@ -2,7 +2,8 @@
 // x86-64 and Advanced SIMD on aarch64 (lanes_128.h): four numbers a vector,
 // the small ones and the large ones each moved to the front of a vector by
 // one shuffle of bytes whose control a table gives for each mask of lanes,
-// and stored whole, so that a batch is split with no branch on any number.
+// and stored whole, so that a batch is split with no branch on any one
+// number (only one on whether eight in a row are all small).
 #include "split_by_size.h"
 
 #ifdef NUMBERFILTERS_HAVE_128

@@ -1,7 +1,8 @@
 // Splitting a batch by size with AVX2: eight numbers at a time, the small
 // ones and the large ones each moved to the front of a vector by one lane
 // permutation (vpermd) whose control a table gives for each mask of lanes,
-// and stored whole, so that a batch is split with no branch on any number.
+// and stored whole, so that a batch is split with no branch on any one
+// number (only one on whether eight in a row are all small).
 #include "split_by_size.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
