@@ -1,7 +1,7 @@
 // Splitting a batch by size: the portable form and the choice of form.
 #include "split_by_size.h"
 
-#include "wheel_batch.h"
+#include "stage_paths.h"
 
 split_sizes split_by_size_portable(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
                                    bool odd_only, std::uint16_t* small, std::uint32_t* large)
@@ -38,9 +38,20 @@ split_sizes split_by_size_portable(const std::int32_t* numbers, std::size_t size
 split_sizes split_by_size(const std::int32_t* numbers, std::size_t size, std::uint32_t limit, bool odd_only,
                           std::uint16_t* small, std::uint32_t* large)
 {
+    switch (processor_paths().split) {
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    if (processor_paths().batch == batch_path::avx512)
+    case split_path::avx512:
         return split_by_size_avx512(numbers, size, limit, odd_only, small, large);
 #endif
-    return split_by_size_portable(numbers, size, limit, odd_only, small, large);
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    case split_path::avx2:
+        return split_by_size_avx2(numbers, size, limit, odd_only, small, large);
+#endif
+#ifdef NUMBERFILTERS_HAVE_128
+    case split_path::lanes_128:
+        return split_by_size_128(numbers, size, limit, odd_only, small, large);
+#endif
+    default:
+        return split_by_size_portable(numbers, size, limit, odd_only, small, large);
+    }
 }

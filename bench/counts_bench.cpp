@@ -2,7 +2,9 @@
 // them over, against loops of the tests of one number, in ns per number: on
 // arrays shaped like the workloads of bench/run (W1: uniform in [0, 2^31);
 // W2: uniform in [0, 1000); W3: the largest primes below 2^31), 4096 numbers
-// a batch; and perfectfilter's count of large numbers in each form.
+// a batch; perfectfilter's count of large numbers and the split of a batch by
+// size, each in every form side by side (the small-number counts are in
+// number_tests_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,11 +12,14 @@
 
 #include "count_perfect.h"
 #include "count_primes.h"
+#include "is_small_prime.h"
+#include "small_divisor_sum.h"
 #include "first_check.h"
 #include "filter.h"
 #include "is_perfect.h"
 #include "is_prime.h"
 #include "skip_form.h"
+#include "split_by_size.h"
 #include "splitmix.h"
 
 namespace {
@@ -129,7 +134,54 @@ void count_large_fresh(benchmark::State& state, large_count_function counter)
     state.SetItemsProcessed(items);
 }
 
+// The split of W1's and W2's batches in each form, as primefilter asks it
+// (below 37 * 37, the large ones odd only) and as perfectfilter does
+// (below 1024, all of the large ones).
+using split_function = split_sizes (*)(const std::int32_t*, std::size_t, std::uint32_t, bool, std::uint16_t*,
+                                       std::uint32_t*);
+
+void split(benchmark::State& state, split_function splitter, bool can_run, const std::vector<std::int32_t>* numbers,
+           std::uint32_t limit, bool odd_only)
+{
+    if (!can_run) {
+        skip_form(state, "this processor has no such form");
+        return;
+    }
+    std::vector<std::uint16_t> small(numbers->size() + split_slack);
+    std::vector<std::uint32_t> large(numbers->size() + split_slack);
+    for (auto _ : state) {
+        const split_sizes sizes = splitter(numbers->data(), numbers->size(), limit, odd_only, small.data(), large.data());
+        benchmark::DoNotOptimize(sizes);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * numbers->size()));
+}
+
+#ifdef NUMBERFILTERS_HAVE_AVX2
+const bool has_avx2_split = has_every_feature(this_processor(), SPLIT_AVX2_TARGET);
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512
+const bool has_avx512_split = processor_paths().split == split_path::avx512;
+#endif
+
 }  // namespace
+
+#define SPLIT_FORM(form, can_run)                                                                                \
+    BENCHMARK_CAPTURE(split, form/primes/W1, form, can_run, &w1, small_prime_limit, true);                   \
+    BENCHMARK_CAPTURE(split, form/primes/W2, form, can_run, &w2, small_prime_limit, true);                   \
+    BENCHMARK_CAPTURE(split, form/perfect/W1, form, can_run, &w1, small_divisor_sum_limit, false);           \
+    BENCHMARK_CAPTURE(split, form/perfect/W2, form, can_run, &w2, small_divisor_sum_limit, false)
+SPLIT_FORM(split_by_size, true);
+SPLIT_FORM(split_by_size_portable, true);
+#ifdef NUMBERFILTERS_HAVE_128
+SPLIT_FORM(split_by_size_128, this_processor().sse41 || this_processor().asimd);
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
+SPLIT_FORM(split_by_size_avx2, has_avx2_split);
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512
+SPLIT_FORM(split_by_size_avx512, has_avx512_split);
+#endif
 
 BENCHMARK_CAPTURE(count_large, count_large_perfect/W1, count_large_perfect);
 BENCHMARK_CAPTURE(count_large_fresh, count_large_perfect/W1_fresh, count_large_perfect);

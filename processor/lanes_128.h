@@ -2,11 +2,12 @@
 // them: x86-64 (SSE) and aarch64 (Advanced SIMD, which every ARMv8-A
 // processor has). The forms written once in GCC and clang's generic vectors
 // (the window reader's classes and values, the batched division, the
-// small-number counts) take their lane types from here; their element-wise
-// operators and shuffles each compiler turns into the processor's own
-// instructions. What generic vectors have no way to say, the byte mask and
-// a value the optimiser may not see into, comes from one small file for
-// each instruction set (lanes_128_sse2.h, lanes_128_neon.h).
+// small-number counts, the split by size) take their lane types from here;
+// their element-wise operators and shuffles each compiler turns into the
+// processor's own instructions. What generic vectors have no way to say,
+// the byte and lane masks, a shuffle of bytes by a control known only when
+// running, and a value the optimiser may not see into, comes from one small
+// file for each instruction set (lanes_128_sse2.h, lanes_128_neon.h).
 //
 // Functions marked LANES_128 may use, on x86-64, SSE4.1's 32-bit
 // multiplication and unsigned minimum, which Advanced SIMD has of its own;

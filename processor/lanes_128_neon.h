@@ -1,6 +1,7 @@
 // The steps of the 128-bit forms that generic vectors have no operator for,
-// in Advanced SIMD (aarch64): the byte mask, and a value the optimiser may
-// not see into. Advanced SIMD has no byte mask instruction: each
+// in Advanced SIMD (aarch64): the byte mask and the mask of 32-bit lanes, a
+// shuffle of bytes by a control not known when compiling, and a value the
+// optimiser may not see into. Advanced SIMD has no byte mask instruction: each
 // byte (all ones or zero) keeps only its own bit of a byte, and pairwise
 // additions, which cannot carry as no two kept bits share a place, add
 // eight bytes into one.
@@ -21,6 +22,21 @@ inline std::uint32_t byte_mask(u8x16 low, u8x16 high)
     sums = vpaddq_u8(sums, sums);
     sums = vpaddq_u8(sums, sums);
     return vgetq_lane_u32(vreinterpretq_u32_u8(sums), 0);
+}
+
+// Bit i for 32-bit lane i of `v` (each all ones or zero): each lane keeps
+// only its own bit, and the lanes added make the mask.
+inline unsigned lane_mask(u32x4 v)
+{
+    const uint32x4_t weights = {1, 2, 4, 8};
+    return vaddvq_u32(vandq_u32(reinterpret_cast<uint32x4_t>(v), weights));
+}
+
+// The bytes of `v` that `control` names, byte i of the result from byte
+// control[i] (each below 16), with a table lookup.
+inline u8x16 pick_bytes(u8x16 v, u8x16 control)
+{
+    return reinterpret_cast<u8x16>(vqtbl1q_u8(reinterpret_cast<uint8x16_t>(v), reinterpret_cast<uint8x16_t>(control)));
 }
 
 // `v` as a value the optimiser cannot see into, so that a multiplication

@@ -21,10 +21,13 @@
 // One number's trial division over the wheel (trial_division/wheel_divisor_avx2.cpp).
 #define WHEEL_AVX2_TARGET X86_AVX2_FEATURES ",fma"
 // The batched trial division (trial_division/wheel_batch_avx2.cpp,
-// wheel_batch_avx512.cpp) and, at 512 bits, the split of a batch by size
-// (batch/split_by_size_avx512.cpp), which the same path takes.
+// wheel_batch_avx512.cpp).
 #define BATCH_AVX2_TARGET X86_AVX2_FEATURES
 #define BATCH_AVX512_TARGET X86_AVX512F_FEATURES
+// The split of a batch by size (batch/split_by_size_avx2.cpp,
+// split_by_size_avx512.cpp; its 128-bit form is one of the forms below).
+#define SPLIT_AVX2_TARGET X86_AVX2_FEATURES
+#define SPLIT_AVX512_TARGET X86_AVX512F_FEATURES
 // The 128-bit forms written once in generic vectors (processor/lanes_128.h):
 // SSE4.1's 32-bit multiplication and unsigned minimum.
 #define LANES_128_TARGET "sse3,ssse3,sse4.1"
@@ -44,6 +47,7 @@
 
 // Every target above, by the name the path test gives it.
 #define NUMBERFILTERS_EVERY_TARGET(target)                                                                        \
-    target(WHEEL_AVX2_TARGET) target(BATCH_AVX2_TARGET) target(BATCH_AVX512_TARGET) target(LANES_128_TARGET)     \
+    target(WHEEL_AVX2_TARGET) target(BATCH_AVX2_TARGET) target(BATCH_AVX512_TARGET) target(SPLIT_AVX2_TARGET)     \
+        target(SPLIT_AVX512_TARGET) target(LANES_128_TARGET)     \
         target(SMALL_COUNTS_AVX2_TARGET) target(FIRST_CHECK_AVX2_TARGET) target(FIRST_CHECK_AVX512_TARGET)       \
             target(WINDOWS_AVX2_TARGET) target(WINDOWS_AVX512_TARGET)

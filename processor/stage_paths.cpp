@@ -80,3 +80,17 @@ path_name name_of(window_path path)
         return portable;
     }
 }
+
+path_name name_of(split_path path)
+{
+    switch (path) {
+    case split_path::avx512:
+        return {512, "avx512"};
+    case split_path::avx2:
+        return {256, "avx2"};
+    case split_path::lanes_128:
+        return {128, lanes_128_instructions("sse4.1")};
+    default:
+        return portable;
+    }
+}

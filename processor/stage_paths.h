@@ -11,9 +11,10 @@
 
 // One number's trial division over the wheel (wheel_divisor).
 enum class wheel_path { portable, avx2_fma };
-// The batched trial division (count_without_wheel_divisor) and, at 512
-// bits, the split of a batch by size.
+// The batched trial division (count_without_wheel_divisor).
 enum class batch_path { portable, lanes_128, avx2, avx512 };
+// The split of a batch by size for the counts (split_by_size).
+enum class split_path { portable, lanes_128, avx2, avx512 };
 // The small-number counts of both tests.
 enum class small_count_path { portable, lanes_128, avx2 };
 // perfectfilter's first check of large numbers (count_large_perfect).
@@ -27,6 +28,7 @@ struct stage_paths {
     small_count_path small_counts;
     first_check_path first_check;
     window_path windows;
+    split_path split;
 };
 
 // Each vector form is taken only where the processor has every feature its
@@ -78,10 +80,22 @@ constexpr window_path window_path_for(const processor_features& has)
     return built_with_128 && (has.sse2 || has.asimd) ? window_path::lanes_128 : window_path::portable;
 }
 
+// The 128-bit form needs SSE4.1 on x86-64, Advanced SIMD on aarch64.
+constexpr split_path split_path_for(const processor_features& has)
+{
+    if (built_with_avx512 && has_every_feature(has, SPLIT_AVX512_TARGET))
+        return split_path::avx512;
+    if (built_with_avx2 && has_every_feature(has, SPLIT_AVX2_TARGET))
+        return split_path::avx2;
+    if (built_with_128 && (has_every_feature(has, LANES_128_TARGET) || has.asimd))
+        return split_path::lanes_128;
+    return split_path::portable;
+}
+
 constexpr stage_paths paths_for(const processor_features& has)
 {
-    return {wheel_path_for(has), batch_path_for(has), small_count_path_for(has), first_check_path_for(has),
-            window_path_for(has)};
+    return {wheel_path_for(has),  batch_path_for(has),  small_count_path_for(has), first_check_path_for(has),
+            window_path_for(has), split_path_for(has)};
 }
 
 // The paths of the processor running this, chosen once.
@@ -98,3 +112,4 @@ path_name name_of(batch_path path);
 path_name name_of(small_count_path path);
 path_name name_of(first_check_path path);
 path_name name_of(window_path path);
+path_name name_of(split_path path);

@@ -98,6 +98,29 @@ TEST_P(counts, agree_with_the_test_of_one_number_over_a_dense_range)
 }
 
 void PrintTo(const count_form& c, std::ostream* os) { print_case(c, os); }
+
+TEST_P(counts, agree_with_the_test_of_one_number_on_batches_of_one_kind)
+{
+    // All small, all large and odd, all large and even: one of the split's
+    // arrays takes every number of the batch, at the sizes around the
+    // counts' parts of 4096, so that a part's scratch too short for what
+    // the split writes past its count is written past its end.
+    std::mt19937 random(5);
+    const char* const kinds[] = {"all small", "all large and even", "all large and odd"};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (const std::size_t size : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 4088u, 4095u, 4096u, 4097u, 8191u, 8192u, 8200u}) {
+            std::vector<std::int32_t> batch(size);
+            for (std::int32_t& n : batch) {
+                const auto r = static_cast<std::uint32_t>(random());
+                const std::uint32_t large_even = ((r >> 1) | 0x10000u) & ~1u;
+                n = static_cast<std::int32_t>(kind == 0 ? r % 1024 : large_even | (kind == 2 ? 1u : 0u));
+            }
+            ASSERT_EQ(GetParam().test.count(batch.data(), batch.size()), count_one_by_one(GetParam().test, batch))
+                << kinds[kind] << ", a batch of " << size;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(programs, counts, testing::ValuesIn(count_forms),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -35,6 +35,10 @@ const vector_form every_form[] = {
      [](const processor_features& has) { return batch_path_for(has) == batch_path::avx2; }},
     {"BATCH_AVX512_TARGET", 512, BATCH_AVX512_TARGET, "",
      [](const processor_features& has) { return batch_path_for(has) == batch_path::avx512; }},
+    {"SPLIT_AVX2_TARGET", 256, SPLIT_AVX2_TARGET, "",
+     [](const processor_features& has) { return split_path_for(has) == split_path::avx2; }},
+    {"SPLIT_AVX512_TARGET", 512, SPLIT_AVX512_TARGET, "",
+     [](const processor_features& has) { return split_path_for(has) == split_path::avx512; }},
     {"LANES_128_TARGET", 128, LANES_128_TARGET, "",
      [](const processor_features& has) { return batch_path_for(has) == batch_path::lanes_128; }},
     // The small counts take AVX2 only where the wheel does.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,23 +14,40 @@
 #include "case_name.h"
 #include "skip_reason.h"
 #include "split_by_size.h"
-#include "wheel_batch.h"
+#include "stage_paths.h"
 
 namespace {
 
 struct split_form {
     const char* name;
     split_sizes (*split)(const std::int32_t*, std::size_t, std::uint32_t, bool, std::uint16_t*, std::uint32_t*);
-    bool available;  // on this build and processor
+    bool available;     // on this build and processor
+    std::size_t slack;  // how far past the batch's size it may write
 };
 
+// A failure names the form, not the bytes of its case.
+void PrintTo(const split_form& form, std::ostream* out)
+{
+    *out << form.name;
+}
+
 const split_form split_forms[] = {
-    {"split_by_size", split_by_size, true},
-    {"split_by_size_portable", split_by_size_portable, true},
-#ifdef NUMBERFILTERS_HAVE_AVX512
-    {"split_by_size_avx512", split_by_size_avx512, processor_paths().batch == batch_path::avx512},
+    {"split_by_size", split_by_size, true, split_slack},
+    {"split_by_size_portable", split_by_size_portable, true, split_slack_portable},
+#ifdef NUMBERFILTERS_HAVE_128
+    {"split_by_size_128", split_by_size_128, has_every_feature(this_processor(), LANES_128_TARGET) || this_processor().asimd, split_slack_128},
 #else
-    {"split_by_size_avx512", nullptr, false},
+    {"split_by_size_128", nullptr, false, 0},
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
+    {"split_by_size_avx2", split_by_size_avx2, has_every_feature(this_processor(), SPLIT_AVX2_TARGET), split_slack_avx2},
+#else
+    {"split_by_size_avx2", nullptr, false, 0},
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    {"split_by_size_avx512", split_by_size_avx512, processor_paths().split == split_path::avx512, split_slack_avx512},
+#else
+    {"split_by_size_avx512", nullptr, false, 0},
 #endif
 };
 
@@ -92,9 +110,9 @@ TEST_P(split, gathers_each_number_where_it_belongs_in_order)
                         << where;
                     ASSERT_EQ(std::vector<std::uint32_t>(large.begin(), large.begin() + got.large), large_expected)
                         << where;
-                    for (std::size_t k = size + split_slack; k < small.size(); ++k) {
-                        ASSERT_EQ(small[k], 0xbeef) << where << ": written past the room";
-                        ASSERT_EQ(large[k], 0xdeadbeefu) << where << ": written past the room";
+                    for (std::size_t k = size + GetParam().slack; k < small.size(); ++k) {
+                        ASSERT_EQ(small[k], 0xbeef) << where << ": written past its slack";
+                        ASSERT_EQ(large[k], 0xdeadbeefu) << where << ": written past its slack";
                     }
                 }
             }
@@ -102,7 +120,60 @@ TEST_P(split, gathers_each_number_where_it_belongs_in_order)
     }
 }
 
-void PrintTo(const split_form& c, std::ostream* os) { print_case(c, os); }
+// Batches of one kind each, so that every number goes one way and each
+// array gets all of them: into arrays of exactly the room the form says it
+// needs (size + its slack, at most the callers' split_slack), so that a
+// store past it is one past the allocation (which AddressSanitizer
+// reports), and checked against the plain split.
+TEST_P(split, fills_either_array_alone_within_its_slack)
+{
+    std::mt19937 random(4096);
+    const std::uint32_t limit = 1369;
+    struct kind {
+        const char* name;
+        std::uint32_t (*pick)(std::mt19937&, std::uint32_t limit);
+    };
+    const kind kinds[] = {
+        {"all small", [](std::mt19937& r, std::uint32_t below) { return static_cast<std::uint32_t>(r() % below); }},
+        {"all large and odd", [](std::mt19937& r, std::uint32_t) { return static_cast<std::uint32_t>(r()) | 1; }},
+        {"all large and even",
+         [](std::mt19937& r, std::uint32_t) { return (static_cast<std::uint32_t>(r()) | 0x10000u) & ~1u; }},
+    };
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 0; size <= 40; ++size)
+        sizes.push_back(size);
+    for (const std::size_t size : {63u, 64u, 65u, 4095u, 4096u})
+        sizes.push_back(size);
+    for (const kind& k : kinds) {
+        for (const bool odd_only : {false, true}) {
+            for (const std::size_t size : sizes) {
+                std::vector<std::int32_t> numbers(size);
+                for (auto& n : numbers)
+                    n = static_cast<std::int32_t>(k.pick(random, limit));
+                std::vector<std::uint16_t> small_expected(size + split_slack);
+                std::vector<std::uint32_t> large_expected(size + split_slack);
+                const split_sizes expected = split_by_size_portable(numbers.data(), size, limit, odd_only,
+                                                                    small_expected.data(), large_expected.data());
+                ASSERT_LE(GetParam().slack, split_slack);
+                std::vector<std::uint16_t> small(size + GetParam().slack);
+                std::vector<std::uint32_t> large(size + GetParam().slack);
+                const split_sizes got =
+                    GetParam().split(numbers.data(), size, limit, odd_only, small.data(), large.data());
+                const std::string where = std::string(GetParam().name) + ", " + k.name +
+                                          (odd_only ? ", odd only" : "") + ", size " + std::to_string(size);
+                ASSERT_EQ(got.small, expected.small) << where;
+                ASSERT_EQ(got.large, expected.large) << where;
+                small.resize(got.small);
+                small_expected.resize(expected.small);
+                large.resize(got.large);
+                large_expected.resize(expected.large);
+                ASSERT_EQ(small, small_expected) << where;
+                ASSERT_EQ(large, large_expected) << where;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(forms, split, testing::ValuesIn(split_forms),
                          [](const testing::TestParamInfo<split_form>& info) { return std::string(info.param.name); });
 

@@ -110,6 +110,29 @@ TEST(stage_paths, the_windows_take_avx2_only_with_bmi_too_avx512_only_with_all_i
     EXPECT_EQ(window_path_for(arm), otherwise);
 }
 
+// AVX-512 only with AVX-512 F and AVX2, AVX2 only with POPCNT and SSE4.1
+// too (its target names them), 128 bits with SSE4.1 or Advanced SIMD, and what the
+// build has.
+TEST(stage_paths, the_split_takes_each_width_only_with_all_it_needs)
+{
+    const split_path lanes_128 = built_with_128 ? split_path::lanes_128 : split_path::portable;
+    bool processor_features::*const names[] = {&processor_features::sse41, &processor_features::avx2,
+                                               &processor_features::popcnt, &processor_features::avx512f};
+    for (unsigned bits = 0; bits < 16; ++bits) {
+        const processor_features has = with(bits, names);
+        // The AVX2 forms are compiled for SSE4.1 too.
+        const bool avx2 = has.avx2 && has.popcnt && has.sse41;
+        const split_path want = built_with_avx512 && avx2 && has.avx512f ? split_path::avx512
+                                : built_with_avx2 && avx2                ? split_path::avx2
+                                : has.sse41                              ? lanes_128
+                                                                         : split_path::portable;
+        EXPECT_EQ(split_path_for(has), want) << bits;
+    }
+    processor_features arm{};
+    arm.asimd = true;
+    EXPECT_EQ(split_path_for(arm), lanes_128);
+}
+
 TEST(stage_paths, this_processor_takes_the_paths_its_features_give)
 {
     const stage_paths chosen = processor_paths();
@@ -119,6 +142,7 @@ TEST(stage_paths, this_processor_takes_the_paths_its_features_give)
     EXPECT_EQ(chosen.small_counts, expected.small_counts);
     EXPECT_EQ(chosen.first_check, expected.first_check);
     EXPECT_EQ(chosen.windows, expected.windows);
+    EXPECT_EQ(chosen.split, expected.split);
 #if defined(__aarch64__)
     // Every ARMv8-A processor has Advanced SIMD.
     EXPECT_TRUE(this_processor().asimd);

@@ -1,6 +1,6 @@
 // Prints the path each stage of the programs takes on this processor, for
 // the emulated-processor checks: one line of "STAGE BITS INSTRUCTIONS"
-// entries, for the stages wheel, batch, small, check and windows, each with
+// entries, for the stages wheel, batch, small, check, windows and split, each with
 // its width in bits (0 for the portable code) and the instructions it is
 // compiled for, e.g. "batch 128 sse4.1".
 #include <cstdio>
@@ -23,6 +23,7 @@ int main()
     print("batch", name_of(paths.batch), " ");
     print("small", name_of(paths.small_counts), " ");
     print("check", name_of(paths.first_check), " ");
-    print("windows", name_of(paths.windows), "\n");
+    print("windows", name_of(paths.windows), " ");
+    print("split", name_of(paths.split), "\n");
     return 0;
 }
