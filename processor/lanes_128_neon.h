@@ -1,9 +1,9 @@
 // The steps of the 128-bit forms that generic vectors have no operator for,
-// in Advanced SIMD (aarch64): the byte mask, and a value the optimiser may
-// not see into. Advanced SIMD has no byte mask instruction: each
-// byte (all ones or zero) keeps only its own bit of a byte, and pairwise
-// additions, which cannot carry as no two kept bits share a place, add
-// eight bytes into one.
+// in Advanced SIMD (aarch64): the byte mask, a value the optimiser may not
+// see into, and the byte shuffle by indexes made at run time. Advanced SIMD
+// has no byte mask instruction: each byte (all ones or zero) keeps only its
+// own bit of a byte, and pairwise additions, which cannot carry as no two
+// kept bits share a place, add eight bytes into one.
 #pragma once
 
 #include <arm_neon.h>
@@ -29,6 +29,14 @@ inline u16x8 opaque(u16x8 v)
 {
     __asm__("" : "+w"(v));
     return v;
+}
+
+// Byte i of the result is byte index[i] of `table` where index[i] is below
+// 16, and 0 where index[i] has its high bit set (tbl gives 0 for every
+// index from 16 up).
+inline u8x16 shuffle_bytes(u8x16 table, u8x16 index)
+{
+    return reinterpret_cast<u8x16>(vqtbl1q_u8(reinterpret_cast<uint8x16_t>(table), reinterpret_cast<uint8x16_t>(index)));
 }
 
 }  // namespace lanes_128

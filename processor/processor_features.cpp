@@ -12,6 +12,8 @@ processor_features read_processor_features()
 #if defined(__x86_64__)
     __builtin_cpu_init();
     has.sse2 = __builtin_cpu_supports("sse2");
+    has.sse3 = __builtin_cpu_supports("sse3");
+    has.ssse3 = __builtin_cpu_supports("ssse3");
     has.sse41 = __builtin_cpu_supports("sse4.1");
     has.avx2 = __builtin_cpu_supports("avx2");
     has.fma = __builtin_cpu_supports("fma");

@@ -6,6 +6,8 @@
 struct processor_features {
     // x86-64
     bool sse2;
+    bool sse3;
+    bool ssse3;
     bool sse41;
     bool avx2;
     bool fma;
