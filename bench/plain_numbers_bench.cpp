@@ -1,8 +1,9 @@
 // Micro-benchmarks of reading numbers out of text in memory, in ns per
 // number: the block run's reader in each of its forms (the one this
-// processor takes, then AVX-512 with its fixed stride, AVX2, 128-bit and
-// portable, where the build and processor have them) and the number reader
-// one number at a time, side by side, on W1-, W2- and W2-with-CR-LF-shaped text.
+// processor takes, then AVX-512 with its fixed stride, AVX2, 128-bit with
+// and without its fixed stride, and portable, where the build and processor
+// have them) and the number reader one number at a time, side by side, on
+// W1-, W2- and W2-with-CR-LF-shaped text.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -83,6 +84,8 @@ void register_forms()
          this_processor().avx2 && this_processor().bmi},
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
+        {"take_plain_numbers_strided_128", take_plain_numbers_strided_128,
+         this_processor().asimd || this_processor().ssse3},
         {"take_plain_numbers_128", take_plain_numbers_128, true},
 #endif
         {"take_plain_numbers_portable", take_plain_numbers_portable, true},

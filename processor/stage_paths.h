@@ -17,8 +17,9 @@ enum class batch_path { portable, lanes_128, avx2, avx512 };
 enum class small_count_path { portable, lanes_128, avx2 };
 // perfectfilter's first check of large numbers (count_large_perfect).
 enum class first_check_path { portable, avx2, avx512 };
-// The block run's reader (take_plain_numbers).
-enum class window_path { portable, lanes_128, avx2, avx512 };
+// The block run's reader (take_plain_numbers); strided_128 is the 128-bit
+// reader with its blocks of short numbers at a fixed stride first.
+enum class window_path { portable, lanes_128, strided_128, avx2, avx512 };
 
 struct stage_paths {
     wheel_path wheel;
@@ -68,8 +69,10 @@ constexpr first_check_path first_check_path_for(const processor_features& has)
 // are compiled for (F, BW, VL, VBMI and VBMI2: byte masks and permutes, the
 // packing of 16-bit lanes, on 256-bit vectors too; and POPCNT), as the
 // target attributes of reading/plain_numbers_avx2.cpp and
-// plain_numbers_stride_avx512.cpp name them; 128 bits need only SSE2 or
-// Advanced SIMD.
+// plain_numbers_stride_avx512.cpp name them. The 128-bit reader with its
+// fixed stride needs Advanced SIMD, or SSE2 with SSE3 and SSSE3 (for its
+// byte shuffle, as STRIDE_128_TARGET in plain_numbers_stride_128.cpp names
+// them); without the stride it needs only SSE2.
 constexpr window_path window_path_for(const processor_features& has)
 {
     if (built_with_avx2 && has.avx2 && has.bmi) {
@@ -77,7 +80,9 @@ constexpr window_path window_path_for(const processor_features& has)
             has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2 && has.popcnt;
         return built_with_avx512 && avx512 ? window_path::avx512 : window_path::avx2;
     }
-    return built_with_128 && (has.sse2 || has.asimd) ? window_path::lanes_128 : window_path::portable;
+    if (built_with_128 && (has.asimd || (has.sse2 && has.sse3 && has.ssse3)))
+        return window_path::strided_128;
+    return built_with_128 && has.sse2 ? window_path::lanes_128 : window_path::portable;
 }
 
 constexpr stage_paths paths_for(const processor_features& has)

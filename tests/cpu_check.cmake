@@ -1,21 +1,24 @@
 # Runs both programs on emulated processors (qemu-x86_64 -cpu) and checks
 # that each gives the same bytes and status as on this one, and that each
-# processor takes the vector paths it should: without SSE4.1 (core2duo, which
-# the 128-bit batched division needs), without AVX (Nehalem), with AVX
-# but not AVX2 (SandyBridge), with AVX, FMA and BMI1 but not AVX2 (a path
-# that asked for AVX where it needs AVX2 would be taken there, and die),
-# with AVX2 but no FMA (the wheel's vectors need both; the batched trial
-# division's need AVX2 only, the window reader's AVX2 and BMI1), and with
-# both. qemu runs no AVX-512, so the AVX-512 paths are tested natively only.
-# A build whose widths are capped (MAX_VECTOR_BITS 128: no AVX2 path; 0:
-# only the portable code) takes only the paths its cap allows.
+# processor takes the vector paths it should: without SSSE3 (core2duo
+# without it, where the 128-bit reader goes without its fixed stride), without
+# SSE4.1 (core2duo, which the 128-bit batched division needs), without AVX
+# (Nehalem), with AVX but not AVX2 (SandyBridge), with AVX, FMA and BMI1
+# but not AVX2 (a path that asked for AVX where it needs AVX2 would be taken
+# there, and die), with AVX2 but no FMA (the wheel's vectors need both; the
+# batched trial division's need AVX2 only, the window reader's AVX2 and
+# BMI1), and with both. qemu runs no AVX-512, so the AVX-512 paths are
+# tested natively only. A build whose widths are capped (MAX_VECTOR_BITS
+# 128: no AVX2 path; 0: only the portable code) takes only the paths its cap
+# allows.
 #   cmake -DQEMU=... -DPRIMEFILTER=... -DPERFECTFILTER=... -DREPORT=... -DMAX_VECTOR_BITS=512|256|128|0
 #         -DWORK=... -P cpu_check.cmake
 file(MAKE_DIRECTORY ${WORK})
 # Numbers that take the wheel through both of its precisions: the largest
 # primes below 2^31, products of two large primes, numbers rich in small
 # factors, and the perfect numbers; and then enough plain numbers, short and
-# long, for the window reader and the batched counts.
+# long, for the window reader and the batched counts, and short ones alone,
+# with every line end the fixed-stride readers take.
 set(numbers "2147483647 2147483629 2147483646 2147395600 2146654199 1000000007 999999937 \
 2145398272 2095133040 1102701600 33550336 8128 496 28 6 1 1073676289 536870909")
 foreach(i RANGE 1 300)
@@ -23,11 +26,20 @@ foreach(i RANGE 1 300)
     math(EXPR large "2147483647 - ${i} * 2")
     string(APPEND numbers "\n${small}\n${large}\r\n${i}")
 endforeach()
+set(line_ends " " "\n" "\r\n")
+foreach(i RANGE 1 900)
+    math(EXPR short "(${i} * 7919) % 10000")
+    math(EXPR kind "${i} % 3")
+    list(GET line_ends ${kind} line_end)
+    string(APPEND numbers "${line_end}${short}")
+endforeach()
 file(WRITE ${WORK}/input "${numbers} 4294967291 -1\n")
 # model | the paths it must take | at MAX_VECTOR_BITS 128 (at 0: portable)
-set(no_sse41 "wheel 0 portable batch 0 portable small 128 sse2 check 0 portable windows 128 sse2")
-set(sse41 "wheel 0 portable batch 128 sse4.1 small 128 sse2 check 0 portable windows 128 sse2")
+set(no_ssse3 "wheel 0 portable batch 0 portable small 128 sse2 check 0 portable windows 128 sse2")
+set(no_sse41 "wheel 0 portable batch 0 portable small 128 sse2 check 0 portable windows 128 ssse3")
+set(sse41 "wheel 0 portable batch 128 sse4.1 small 128 sse2 check 0 portable windows 128 ssse3")
 set(models
+    "core2duo,-ssse3|${no_ssse3}|${no_ssse3}"
     "core2duo|${no_sse41}|${no_sse41}"
     "Nehalem|${sse41}|${sse41}"
     "SandyBridge|${sse41}|${sse41}"
