@@ -6,7 +6,8 @@
 // feed. The values are made for every byte at once in 16-bit lanes, as the
 // window reader makes them (window_classes_128.h), with the bytes before a
 // block taken from the block before, so that a number may start in one block
-// and end in the next. Each eight bytes' values at the numbers' last digits
+// and end in the next; the shifts across vectors are one instruction each
+// here (palignr, ext). Each eight bytes' values at the numbers' last digits
 // are packed into 32-bit lanes by one byte shuffle, whose indexes come from
 // a constant table of the 256 masks of eight bytes. At the first block
 // holding anything else the window reader goes on from just past the last
@@ -102,8 +103,8 @@ STRIDE_128 inline block_classes classify(const u8x16 (&bytes)[5])
     for (unsigned part = 0; part < 4; ++part) {
         const u8x16 line_feeds_after = lanes_128::bytes_of(bytes[part + 1] == '\n');
         digits[part] = digit_bytes(bytes[part]);
-        taken[part] =
-            taken_bytes(bytes[part], digits[part], line_feeds, bytes_after<1>(line_feeds, line_feeds_after));
+        taken[part] = taken_bytes(bytes[part], digits[part], line_feeds,
+                                  bytes_after<1, across::in_one>(line_feeds, line_feeds_after));
         line_feeds = line_feeds_after;
     }
     return {mask_of(digits), mask_of(taken)};
@@ -142,10 +143,10 @@ STRIDE_128 inline std::size_t take_block(const u8x16 (&bytes)[5], std::uint64_t 
     const std::uint64_t before = through << 8;
 #pragma GCC unroll 4
     for (unsigned part = 0; part < 4; ++part) {
-        const value_part here = value_part_of(bytes[part], earlier);
+        const value_part here = value_part_of<across::in_one>(bytes[part], earlier);
         u16x8 low;
         u16x8 high;
-        part_values(here, earlier, hundred, low, high);
+        part_values<across::in_one>(here, earlier, hundred, low, high);
         const unsigned at = 16 * part;
         pack(low, ends >> at & 0xff, numbers + (before >> at & 0xff));
         pack(high, ends >> (at + 8) & 0xff, numbers + (before >> (at + 8) & 0xff));

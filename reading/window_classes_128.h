@@ -22,27 +22,37 @@ inline u8x16 digit_bytes(u8x16 bytes)
     return lanes_128::bytes_of(bytes - lanes_128::splat('0') < 10);
 }
 
+// How a shift across two vectors is made: by halves, each vector shifted
+// against zeros and the two together, which GCC makes into two
+// whole-register shifts and an OR on SSE2 (a two-vector shuffle it makes
+// through memory there); or in one two-vector shuffle, for code compiled
+// where that is one instruction (SSSE3's palignr, Advanced SIMD's ext).
+enum class across { by_halves, in_one };
+
 // The bytes `n` places after each byte of `v`, with `later` the 16 bytes
-// that follow it: each half shifted against zeros, then the two together,
-// which GCC makes into two whole-register shifts and an OR on SSE2 (a
-// two-vector shuffle it makes through memory there).
-template <int n>
+// that follow it.
+template <int n, across how = across::by_halves>
 inline u8x16 bytes_after(u8x16 v, u8x16 later)
 {
     static_assert(n > 0 && n < 16);
-    const u8x16 zero{};
-    return __builtin_shufflevector(v, zero, n, n + 1, n + 2, n + 3, n + 4, n + 5, n + 6, n + 7, n + 8, n + 9,
-                                   n + 10, n + 11, n + 12, n + 13, n + 14, n + 15) |
-           __builtin_shufflevector(zero, later, n, n + 1, n + 2, n + 3, n + 4, n + 5, n + 6, n + 7, n + 8, n + 9,
-                                   n + 10, n + 11, n + 12, n + 13, n + 14, n + 15);
+    if constexpr (how == across::in_one) {
+        return __builtin_shufflevector(v, later, n, n + 1, n + 2, n + 3, n + 4, n + 5, n + 6, n + 7, n + 8, n + 9,
+                                       n + 10, n + 11, n + 12, n + 13, n + 14, n + 15);
+    } else {
+        const u8x16 zero{};
+        return __builtin_shufflevector(v, zero, n, n + 1, n + 2, n + 3, n + 4, n + 5, n + 6, n + 7, n + 8, n + 9,
+                                       n + 10, n + 11, n + 12, n + 13, n + 14, n + 15) |
+               __builtin_shufflevector(zero, later, n, n + 1, n + 2, n + 3, n + 4, n + 5, n + 6, n + 7, n + 8, n + 9,
+                                       n + 10, n + 11, n + 12, n + 13, n + 14, n + 15);
+    }
 }
 
 // The bytes `n` places before each byte of `v`, with `earlier` the 16 bytes
 // that come before it.
-template <int n>
+template <int n, across how = across::by_halves>
 inline u8x16 bytes_before(u8x16 v, u8x16 earlier)
 {
-    return bytes_after<16 - n>(earlier, v);
+    return bytes_after<16 - n, how>(earlier, v);
 }
 
 // The bytes at 0 to 7 of `v`, or at 8 to 15, each in a 16-bit lane: the
@@ -119,20 +129,22 @@ inline u8x16 ten_times_plus(u8x16 tens, u8x16 d)
 }
 
 // The part made of the 16 bytes `bytes`, with `earlier` the part before.
+template <across how = across::by_halves>
 inline value_part value_part_of(u8x16 bytes, const value_part& earlier)
 {
     const u8x16 digits = digit_bytes(bytes);
     const u8x16 d = (bytes - '0') & digits;
     // t, kept only at digits, so that t[i-2] counts only when byte i-2 is one.
-    return {digits, d, ten_times_plus(bytes_before<1>(d, earlier.d), d) & digits};
+    return {digits, d, ten_times_plus(bytes_before<1, how>(d, earlier.d), d) & digits};
 }
 
 // The values at bytes 0 to 7 of `part` in `low` and 8 to 15 in `high`, in
 // 16-bit lanes, with `earlier` the part before and `hundred` 100 in every
 // lane.
+template <across how = across::by_halves>
 inline void part_values(const value_part& part, const value_part& earlier, u16x8 hundred, u16x8& low, u16x8& high)
 {
-    const u8x16 u = bytes_before<2>(part.t, earlier.t) & bytes_before<1>(part.digits, earlier.digits);
+    const u8x16 u = bytes_before<2, how>(part.t, earlier.t) & bytes_before<1, how>(part.digits, earlier.digits);
     low = widen_low(part.t) + widen_low(u) * hundred;
     high = widen_high(part.t) + widen_high(u) * hundred;
 }
