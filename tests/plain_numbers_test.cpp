@@ -138,13 +138,15 @@ void expect_reads_go_on(const char* name, take_function take, const char* first,
 {
     const std::string_view text(first, size);
     const char* pos = first;
-    std::vector<std::int32_t> numbers(capacity + 1, -7);
+    // Past the room, as many numbers as a block of the fixed stride can hold.
+    std::vector<std::int32_t> numbers(capacity + 32, -7);
     taken = take(pos, first + size, numbers.data(), capacity);
     const auto where = [&] {
         return testing::Message() << name << ", room " << capacity << ": " << testing::PrintToString(std::string(text));
     };
     ASSERT_LE(taken, capacity) << where();
-    ASSERT_EQ(numbers[capacity], -7) << where() << ": wrote past its room";
+    for (std::size_t i = capacity; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i], -7) << where() << ": wrote past its room, at " << i;
     ASSERT_TRUE(pos >= first && pos <= first + size) << where();
 
     std::vector<std::string> joined;
@@ -249,6 +251,34 @@ std::string short_numbers(std::mt19937& random, std::size_t size)
             text += static_cast<char>('0' + random() % 10);
     }
     return text + "\n";
+}
+
+// Numbers of one digit with one blank after each, some of two: blocks with
+// as many numbers as they can hold, 32, or nearly, to at least `size` bytes.
+std::string dense_numbers(std::mt19937& random, std::size_t size)
+{
+    std::string text;
+    while (text.size() < size) {
+        text += static_cast<char>('0' + random() % 10);
+        if (random() % 16 == 0)
+            text += static_cast<char>('0' + random() % 10);
+        text += random() % 2 ? " " : "\n";
+    }
+    return text;
+}
+
+TEST_P(plain_numbers, are_taken_in_blocks_as_full_as_they_come_with_every_room)
+{
+    // Blocks of up to 32 numbers, cut at every length, with every room up to
+    // two blocks' numbers and more: each block's numbers fit the room, or the
+    // window reader takes what is left of it.
+    std::mt19937 random(69);
+    for (int round = 0; round < 3; ++round) {
+        const std::string text = dense_numbers(random, 200);
+        for (std::size_t size = 0; size <= text.size(); size += 1 + round)
+            for (std::size_t capacity = 1; capacity <= 72; ++capacity)
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), std::string_view(text).substr(0, size), capacity));
+    }
 }
 
 TEST_P(plain_numbers, are_taken_in_blocks_of_short_numbers_of_every_length)
@@ -428,16 +458,18 @@ protected:
 
 TEST_P(fixed_stride, takes_every_block_of_short_numbers_it_reads)
 {
-    // Short numbers cut at every length, with rooms around a block's 32
-    // numbers and around two blocks': every block the stride may read, it
-    // takes whole, and the reads go on from where it stops.
+    // Short numbers, and blocks as full of numbers as they come, cut at every
+    // length, with rooms around a block's 32 numbers and around two and
+    // three blocks': every block the stride may read, it takes whole, and
+    // the reads go on from where it stops.
     std::mt19937 random(68);
-    for (int round = 0; round < 8; ++round) {
-        const std::string text = short_numbers(random, 460);
+    for (int round = 0; round < 12; ++round) {
+        const std::string text = round % 3 == 2 ? dense_numbers(random, 460) : short_numbers(random, 460);
         for (std::size_t size = 0; size <= text.size(); ++size) {
             const std::vector<char> copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
-            for (const std::size_t capacity : {std::size_t{31}, std::size_t{32}, std::size_t{33}, std::size_t{63},
-                                               std::size_t{64}, std::size_t{65}, std::size_t{4096}}) {
+            for (const std::size_t capacity : {std::size_t{31}, std::size_t{32}, std::size_t{33}, std::size_t{47},
+                                               std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{95},
+                                               std::size_t{4096}}) {
                 std::size_t taken = 0;
                 ASSERT_NO_FATAL_FAILURE(
                     expect_reads_go_on(GetParam().name, GetParam().take, copy.data(), size, capacity, taken));
