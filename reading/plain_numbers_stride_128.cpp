@@ -7,7 +7,8 @@
 // window reader makes them (window_classes_128.h), with the bytes before a
 // block taken from the block before, so that a number may start in one block
 // and end in the next; the shifts across vectors are one instruction each
-// here (palignr, ext). Each eight bytes' values at the numbers' last digits
+// here (palignr, ext), and the hundreds are multiplied as the values widen
+// (pmaddubsw, umlal). Each eight bytes' values at the numbers' last digits
 // are packed into 32-bit lanes by one byte shuffle, whose indexes come from
 // a constant table of the 256 masks of eight bytes. At the first block
 // holding anything else the window reader goes on from just past the last
@@ -24,7 +25,8 @@
 
 // The instructions this form is compiled for on x86-64, each of which
 // window_path_for (stage_paths.h) requires before the form is taken: SSSE3
-// for the byte shuffle, and SSE3, which the compiler turns on with it.
+// for the byte shuffle, the shifts across vectors and the multiplication of
+// byte pairs, and SSE3, which the compiler turns on with it.
 // Advanced SIMD has everything on aarch64.
 #if defined(__x86_64__)
 #define STRIDE_128_TARGET "sse3,ssse3"
@@ -130,7 +132,7 @@ STRIDE_128 inline void pack(u16x8 values, std::uint64_t mask, std::int32_t* to)
 // count: the last eight bytes' begin at most at 28, as each eight bytes
 // before hold at most four numbers.
 STRIDE_128 inline std::size_t take_block(const u8x16 (&bytes)[5], std::uint64_t ends, value_part& earlier,
-                                         u16x8 hundred, std::int32_t* numbers)
+                                         std::int32_t* numbers)
 {
     using namespace window_detail;
     // The numbers that end in each eight bytes, a byte each (at most four),
@@ -144,9 +146,10 @@ STRIDE_128 inline std::size_t take_block(const u8x16 (&bytes)[5], std::uint64_t 
 #pragma GCC unroll 4
     for (unsigned part = 0; part < 4; ++part) {
         const value_part here = value_part_of<across::in_one>(bytes[part], earlier);
-        u16x8 low;
-        u16x8 high;
-        part_values<across::in_one>(here, earlier, hundred, low, high);
+        // The values t + 100 * u, widened as the hundreds are multiplied.
+        const u8x16 u = part_hundreds<across::in_one>(here, earlier);
+        const u16x8 low = lanes_128::plus_hundred_times<0>(here.t, u);
+        const u16x8 high = lanes_128::plus_hundred_times<1>(here.t, u);
         const unsigned at = 16 * part;
         pack(low, ends >> at & 0xff, numbers + (before >> at & 0xff));
         pack(high, ends >> (at + 8) & 0xff, numbers + (before >> (at + 8) & 0xff));
@@ -166,7 +169,6 @@ STRIDE_128 std::size_t take_plain_numbers_stride_128(const char*& pos, const cha
     // Nothing is under way at pos: before it, no digit and no value.
     value_part earlier{};
     std::uint64_t previous_digits = 0;
-    const u16x8 hundred = window_detail::hundreds();
     // A block is read where there is room for every number it can hold.
     while (end - p >= reach && capacity - count >= block / 2) {
         u8x16 bytes[5];
@@ -191,7 +193,7 @@ STRIDE_128 std::size_t take_plain_numbers_stride_128(const char*& pos, const cha
         const std::uint64_t long_runs = here.digits & d1 & d2 & d3 & d4;
         if (here.taken != ~std::uint64_t{0} || long_runs != 0 || ((ends >> 63) != 0 && !next_taken))
             break;
-        count += take_block(bytes, ends, earlier, hundred, numbers + count);
+        count += take_block(bytes, ends, earlier, numbers + count);
         if ((here.digits >> 63) == 0)
             taken_to = p + block;  // every number up to here is taken, and none goes on
         else if (ends != 0)

@@ -138,13 +138,20 @@ inline value_part value_part_of(u8x16 bytes, const value_part& earlier)
     return {digits, d, ten_times_plus(bytes_before<1, how>(d, earlier.d), d) & digits};
 }
 
+// u at the 16 bytes of `part`, with `earlier` the part before.
+template <across how = across::by_halves>
+inline u8x16 part_hundreds(const value_part& part, const value_part& earlier)
+{
+    return bytes_before<2, how>(part.t, earlier.t) & bytes_before<1, how>(part.digits, earlier.digits);
+}
+
 // The values at bytes 0 to 7 of `part` in `low` and 8 to 15 in `high`, in
 // 16-bit lanes, with `earlier` the part before and `hundred` 100 in every
 // lane.
 template <across how = across::by_halves>
 inline void part_values(const value_part& part, const value_part& earlier, u16x8 hundred, u16x8& low, u16x8& high)
 {
-    const u8x16 u = bytes_before<2, how>(part.t, earlier.t) & bytes_before<1, how>(part.digits, earlier.digits);
+    const u8x16 u = part_hundreds<how>(part, earlier);
     low = widen_low(part.t) + widen_low(u) * hundred;
     high = widen_high(part.t) + widen_high(u) * hundred;
 }
