@@ -5,9 +5,10 @@
 // small-number counts) take their lane types from here; their element-wise
 // operators and shuffles each compiler turns into the processor's own
 // instructions. What generic vectors have no way to say, the byte mask, a
-// value the optimiser may not see into and a byte shuffle by indexes made
-// at run time, comes from one small file for each instruction set
-// (lanes_128_sse2.h, lanes_128_neon.h).
+// value the optimiser may not see into, a byte shuffle by indexes made at
+// run time and bytes plus a hundred times others as they widen, comes from
+// one small file for each instruction set (lanes_128_sse2.h,
+// lanes_128_neon.h).
 //
 // Functions marked LANES_128 may use, on x86-64, SSE4.1's 32-bit
 // multiplication and unsigned minimum, which Advanced SIMD has of its own;

@@ -1,9 +1,10 @@
 // The steps of the 128-bit forms that generic vectors have no operator for,
 // in Advanced SIMD (aarch64): the byte mask, a value the optimiser may not
-// see into, and the byte shuffle by indexes made at run time. Advanced SIMD
-// has no byte mask instruction: each byte (all ones or zero) keeps only its
-// own bit of a byte, and pairwise additions, which cannot carry as no two
-// kept bits share a place, add eight bytes into one.
+// see into, the byte shuffle by indexes made at run time, and bytes plus a
+// hundred times others as they widen. Advanced SIMD has no byte mask
+// instruction: each byte (all ones or zero) keeps only its own bit of a
+// byte, and pairwise additions, which cannot carry as no two kept bits share
+// a place, add eight bytes into one.
 #pragma once
 
 #include <arm_neon.h>

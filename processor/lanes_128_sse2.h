@@ -1,7 +1,8 @@
 // The steps of the 128-bit forms that generic vectors have no operator
 // for, in SSE2: the high bit of each byte gathered into a bit mask, and a
-// value the optimiser may not see into; and SSSE3's byte shuffle by
-// indexes made at run time.
+// value the optimiser may not see into; and with SSSE3, the byte shuffle by
+// indexes made at run time and bytes plus a hundred times others as they
+// widen.
 #pragma once
 
 #include <emmintrin.h>
