@@ -1,9 +1,10 @@
 // Micro-benchmarks of reading numbers out of text in memory, in ns per
 // number: the block run's reader in each of its forms (the one this
-// processor takes, then AVX-512 with its fixed stride, AVX2 with its fixed
-// stride, AVX2, 128-bit and portable, where the build and processor have
-// them) and the number reader one number at a time, side by side, on W1-,
-// W2- and W2-with-CR-LF-shaped text.
+// processor takes, then AVX-512 with its fixed stride, AVX2 with and
+// without its fixed stride, 128-bit with and without its fixed stride, and
+// portable, where the build and processor have them) and the number reader
+// one number at a time, side by side, on W1-, W2- and W2-with-CR-LF-shaped
+// text.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -85,11 +86,17 @@ void register_forms()
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
         {"take_plain_numbers_avx2_stride", take_plain_numbers_avx2_stride,
-         this_processor().avx2 && this_processor().bmi && this_processor().popcnt},
+         has_every_feature(this_processor(), WINDOWS_AVX2_TARGET) ? nullptr
+                                                                  : "this processor has no AVX2 with BMI1 and POPCNT"},
         {"take_plain_numbers_avx2", take_plain_numbers_avx2,
-         this_processor().avx2 && this_processor().bmi ? nullptr : "this processor has no AVX2 with BMI1"},
+         has_every_feature(this_processor(), WINDOWS_AVX2_TARGET) ? nullptr
+                                                                  : "this processor has no AVX2 with BMI1 and POPCNT"},
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
+        {"take_plain_numbers_strided_128", take_plain_numbers_strided_128,
+         this_processor().asimd || has_every_feature(this_processor(), WINDOWS_128_STRIDE_TARGET)
+             ? nullptr
+             : "this processor has no SSSE3"},
         {"take_plain_numbers_128", take_plain_numbers_128, nullptr},
 #endif
         {"take_plain_numbers_portable", take_plain_numbers_portable, nullptr},

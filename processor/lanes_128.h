@@ -6,8 +6,9 @@
 // their element-wise operators and shuffles each compiler turns into the
 // processor's own instructions. What generic vectors have no way to say,
 // the byte and lane masks, a shuffle of bytes by a control known only when
-// running, and a value the optimiser may not see into, comes from one small
-// file for each instruction set (lanes_128_sse2.h, lanes_128_neon.h).
+// running, bytes plus a hundred times others as they widen, and a value the
+// optimiser may not see into, comes from one small file for each
+// instruction set (lanes_128_sse2.h, lanes_128_neon.h).
 //
 // Functions marked LANES_128 may use, on x86-64, SSE4.1's 32-bit
 // multiplication and unsigned minimum, which Advanced SIMD has of its own;

@@ -1,10 +1,10 @@
 // The steps of the 128-bit forms that generic vectors have no operator for,
 // in Advanced SIMD (aarch64): the byte mask and the mask of 32-bit lanes, a
-// shuffle of bytes by a control not known when compiling, and a value the
-// optimiser may not see into. Advanced SIMD has no byte mask instruction: each
-// byte (all ones or zero) keeps only its own bit of a byte, and pairwise
-// additions, which cannot carry as no two kept bits share a place, add
-// eight bytes into one.
+// shuffle of bytes by a control not known when compiling, bytes plus a
+// hundred times others as they widen, and a value the optimiser may not see
+// into. Advanced SIMD has no byte mask instruction: each byte (all ones or
+// zero) keeps only its own bit of a byte, and pairwise additions, which
+// cannot carry as no two kept bits share a place, add eight bytes into one.
 #pragma once
 
 #include <arm_neon.h>
@@ -45,6 +45,30 @@ inline u16x8 opaque(u16x8 v)
 {
     __asm__("" : "+w"(v));
     return v;
+}
+
+// Byte i of the result is byte index[i] of `table` where index[i] is below
+// 16, and 0 where index[i] has its high bit set (tbl gives 0 for every
+// index from 16 up).
+inline u8x16 shuffle_bytes(u8x16 table, u8x16 index)
+{
+    return reinterpret_cast<u8x16>(vqtbl1q_u8(reinterpret_cast<uint8x16_t>(table), reinterpret_cast<uint8x16_t>(index)));
+}
+
+// In 16-bit lane i, byte i of `ones` plus 100 times byte i of `hundreds`,
+// for bytes 0 to 7 (`half` 0) or 8 to 15 (`half` 1), each byte at most 99:
+// the ones widened, and the hundreds' products added to them as they widen
+// (umlal).
+template <int half>
+inline u16x8 plus_hundred_times(u8x16 ones, u8x16 hundreds)
+{
+    static_assert(half == 0 || half == 1);
+    const auto o = reinterpret_cast<uint8x16_t>(ones);
+    const auto h = reinterpret_cast<uint8x16_t>(hundreds);
+    if constexpr (half == 0)
+        return reinterpret_cast<u16x8>(vmlal_u8(vmovl_u8(vget_low_u8(o)), vget_low_u8(h), vdup_n_u8(100)));
+    else
+        return reinterpret_cast<u16x8>(vmlal_high_u8(vmovl_high_u8(o), h, vdupq_n_u8(100)));
 }
 
 }  // namespace lanes_128

@@ -43,6 +43,9 @@
 // plain_numbers_avx2.cpp): BMI1 for the bit masks; the byte masks and
 // permutes, the packing of 16-bit lanes, on 256-bit vectors too.
 #define WINDOWS_AVX2_TARGET X86_AVX2_FEATURES ",bmi"
+// The 128-bit reader's fixed stride (reading/plain_numbers_stride_128.cpp):
+// SSSE3's shuffle of bytes by a control known only when running.
+#define WINDOWS_128_STRIDE_TARGET "sse3,ssse3"
 #define WINDOWS_AVX512_TARGET X86_AVX512F_FEATURES ",bmi,avx512bw,avx512vl,avx512vbmi,avx512vbmi2"
 
 // Every target above, by the name the path test gives it.
@@ -50,4 +53,4 @@
     target(WHEEL_AVX2_TARGET) target(BATCH_AVX2_TARGET) target(BATCH_AVX512_TARGET) target(SPLIT_AVX2_TARGET)     \
         target(SPLIT_AVX512_TARGET) target(LANES_128_TARGET)     \
         target(SMALL_COUNTS_AVX2_TARGET) target(FIRST_CHECK_AVX2_TARGET) target(FIRST_CHECK_AVX512_TARGET)       \
-            target(WINDOWS_AVX2_TARGET) target(WINDOWS_AVX512_TARGET)
+            target(WINDOWS_AVX2_TARGET) target(WINDOWS_128_STRIDE_TARGET) target(WINDOWS_AVX512_TARGET)

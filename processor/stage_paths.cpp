@@ -74,6 +74,8 @@ path_name name_of(window_path path)
         return {512, "avx512"};
     case window_path::avx2:
         return {256, "avx2"};
+    case window_path::strided_128:
+        return {128, lanes_128_instructions("ssse3")};
     case window_path::lanes_128:
         return {128, lanes_128_instructions("sse2")};
     default:

@@ -19,8 +19,9 @@ enum class split_path { portable, lanes_128, avx2, avx512 };
 enum class small_count_path { portable, lanes_128, avx2 };
 // perfectfilter's first check of large numbers (count_large_perfect).
 enum class first_check_path { portable, avx2, avx512 };
-// The block run's reader (take_plain_numbers).
-enum class window_path { portable, lanes_128, avx2, avx512 };
+// The block run's reader (take_plain_numbers); strided_128 is the 128-bit
+// reader with its blocks of short numbers at a fixed stride first.
+enum class window_path { portable, lanes_128, strided_128, avx2, avx512 };
 
 struct stage_paths {
     wheel_path wheel;
@@ -70,14 +71,18 @@ constexpr first_check_path first_check_path_for(const processor_features& has)
 }
 
 // The AVX-512 reader runs the AVX2 reader's windows too, so it needs both
-// targets' features; 128 bits need only SSE2 or Advanced SIMD.
+// targets' features. The 128-bit reader with its fixed stride needs
+// Advanced SIMD, or SSE2 and every feature of WINDOWS_128_STRIDE_TARGET (its
+// byte shuffle); without the stride, only SSE2.
 constexpr window_path window_path_for(const processor_features& has)
 {
     if (built_with_avx2 && has_every_feature(has, WINDOWS_AVX2_TARGET)) {
         const bool avx512 = has_every_feature(has, WINDOWS_AVX512_TARGET);
         return built_with_avx512 && avx512 ? window_path::avx512 : window_path::avx2;
     }
-    return built_with_128 && (has.sse2 || has.asimd) ? window_path::lanes_128 : window_path::portable;
+    if (built_with_128 && (has.asimd || (has.sse2 && has_every_feature(has, WINDOWS_128_STRIDE_TARGET))))
+        return window_path::strided_128;
+    return built_with_128 && has.sse2 ? window_path::lanes_128 : window_path::portable;
 }
 
 // The 128-bit form needs SSE4.1 on x86-64, Advanced SIMD on aarch64.

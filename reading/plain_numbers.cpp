@@ -16,6 +16,8 @@ std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* 
         return take_plain_numbers_avx2_stride(pos, end, numbers, capacity);
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
+    case window_path::strided_128:
+        return take_plain_numbers_strided_128(pos, end, numbers, capacity);
     case window_path::lanes_128:
         return take_plain_numbers_128(pos, end, numbers, capacity);
 #endif

@@ -31,6 +31,24 @@ std::size_t take_plain_numbers_portable(const char*& pos, const char* end, std::
 std::size_t take_plain_numbers_128(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
 #endif
 
+#ifdef NUMBERFILTERS_HAVE_128
+// The same 128-bit reader with the blocks of short numbers taken at a fixed
+// stride first (take_plain_numbers_stride_128), then the windows; call only
+// where the processor has what window_path::strided_128 needs (on x86-64,
+// SSE3 and SSSE3 besides SSE2).
+std::size_t take_plain_numbers_strided_128(const char*& pos, const char* end, std::int32_t* numbers,
+                                           std::size_t capacity);
+// The fixed-stride reader by itself: takes the plain numbers at the start of
+// [pos, end) 64 bytes at a time, while each block holds only numbers of one
+// to four digits ended by a space, a line feed or a carriage return and line
+// feed, and leaves `pos` just past the last one taken (or past blanks where
+// no number is under way). Reads only where 80 bytes from the block are
+// before `end`, and only while capacity has room for 32 more numbers; it may
+// write up to 32 numbers past those it takes, never past capacity.
+std::size_t take_plain_numbers_stride_128(const char*& pos, const char* end, std::int32_t* numbers,
+                                          std::size_t capacity);
+#endif
+
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // The same with AVX2 vectors; call only where the processor has every
 // feature of WINDOWS_AVX2_TARGET (path_targets.h). With the classification and the values of a window for the tests.

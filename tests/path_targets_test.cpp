@@ -48,6 +48,8 @@ const vector_form every_form[] = {
      [](const processor_features& has) { return first_check_path_for(has) == first_check_path::avx2; }},
     {"FIRST_CHECK_AVX512_TARGET", 512, FIRST_CHECK_AVX512_TARGET, "",
      [](const processor_features& has) { return first_check_path_for(has) == first_check_path::avx512; }},
+    {"WINDOWS_128_STRIDE_TARGET", 128, WINDOWS_128_STRIDE_TARGET, "sse2",
+     [](const processor_features& has) { return window_path_for(has) == window_path::strided_128; }},
     {"WINDOWS_AVX2_TARGET", 256, WINDOWS_AVX2_TARGET, "",
      [](const processor_features& has) { return window_path_for(has) == window_path::avx2; }},
     // The AVX-512 reader runs the AVX2 reader's windows.

@@ -2,10 +2,13 @@
 // numbers it takes are the reads the number reader makes there, in order,
 // and the number reader goes on from where it stopped as if it had read
 // everything itself. It takes every plain number it can, up to its room,
-// and reads nothing past the end of its text. Both ways of classifying a
+// and reads nothing past the end of its text (with the text at the edge of
+// an unreadable page, too). The readers at a fixed stride by themselves take
+// every block of short numbers they may read. Both ways of classifying a
 // window against each other, and the window's values against the digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -31,7 +34,12 @@ struct take_form {
     take_function take;  // nullptr where this build or processor has no such form
 };
 
-// Whether this processor can take the AVX2 form, and the AVX-512 one.
+// Whether this processor can take the 128-bit form with its fixed stride,
+// the AVX2 form, and the AVX-512 one.
+#ifdef NUMBERFILTERS_HAVE_128
+const bool has_strided_128_windows =
+    this_processor().asimd || (this_processor().sse2 && has_every_feature(this_processor(), WINDOWS_128_STRIDE_TARGET));
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
 const bool has_avx2_windows = has_every_feature(this_processor(), WINDOWS_AVX2_TARGET);
 const bool has_avx2_stride = has_avx2_windows;
@@ -45,8 +53,10 @@ const take_form take_forms[] = {
     {"take_plain_numbers_portable", take_plain_numbers_portable},
 #ifdef NUMBERFILTERS_HAVE_128
     {"take_plain_numbers_128", take_plain_numbers_128},
+    {"take_plain_numbers_strided_128", has_strided_128_windows ? take_plain_numbers_strided_128 : nullptr},
 #else
     {"take_plain_numbers_128", nullptr},
+    {"take_plain_numbers_strided_128", nullptr},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
     {"take_plain_numbers_avx2", has_avx2_windows ? take_plain_numbers_avx2 : nullptr},
@@ -128,23 +138,25 @@ std::size_t plain_numbers_at_start(std::string_view text)
     }
 }
 
-// Checks one call on `text` with room for `capacity` numbers. The text is
-// copied to memory of exactly its size, so the sanitizers see a read past it.
-void expect_like_the_reader(const take_form& form, std::string_view text, std::size_t capacity)
+// Checks one call of `take` on the text at [first, first + size) with room
+// for `capacity` numbers: it stays in its room and its text, and the numbers
+// it took, then the number reader's reads from where it left `pos`, are the
+// number reader's reads of the whole text. Gives how many it took.
+void expect_reads_go_on(const char* name, take_function take, const char* first, std::size_t size,
+                        std::size_t capacity, std::size_t& taken)
 {
-    const std::vector<char> copy(text.begin(), text.end());
-    const char* const first = copy.data();
+    const std::string_view text(first, size);
     const char* pos = first;
-    std::vector<std::int32_t> numbers(capacity + 1, -7);
-    const std::size_t taken = form.take(pos, first + copy.size(), numbers.data(), capacity);
+    // Past the room, as many numbers as a block of the fixed stride can hold.
+    std::vector<std::int32_t> numbers(capacity + 32, -7);
+    taken = take(pos, first + size, numbers.data(), capacity);
     const auto where = [&] {
-        return testing::Message() << form.name << ", room " << capacity << ": " << testing::PrintToString(std::string(text));
+        return testing::Message() << name << ", room " << capacity << ": " << testing::PrintToString(std::string(text));
     };
     ASSERT_LE(taken, capacity) << where();
-    ASSERT_EQ(numbers[capacity], -7) << where() << ": wrote past its room";
-    ASSERT_TRUE(pos >= first && pos <= first + copy.size()) << where();
-    const std::size_t plain = plain_numbers_at_start(text);
-    ASSERT_EQ(taken, std::min(plain, capacity)) << where();
+    for (std::size_t i = capacity; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i], -7) << where() << ": wrote past its room, at " << i;
+    ASSERT_TRUE(pos >= first && pos <= first + size) << where();
 
     std::vector<std::string> joined;
     for (std::size_t i = 0; i < taken; ++i)
@@ -152,6 +164,24 @@ void expect_like_the_reader(const take_form& form, std::string_view text, std::s
     for (const std::string& read : reads_of(text.substr(static_cast<std::size_t>(pos - first))))
         joined.push_back(read);
     ASSERT_EQ(joined, reads_of(text)) << where();
+}
+
+// The same for a form of the whole reader, which takes every plain number at
+// the start of the text that its room holds.
+void expect_like_the_reader_at(const take_form& form, const char* first, std::size_t size, std::size_t capacity)
+{
+    std::size_t taken = 0;
+    ASSERT_NO_FATAL_FAILURE(expect_reads_go_on(form.name, form.take, first, size, capacity, taken));
+    ASSERT_EQ(taken, std::min(plain_numbers_at_start(std::string_view(first, size)), capacity))
+        << form.name << ", room " << capacity << ": " << testing::PrintToString(std::string(first, size));
+}
+
+// Checks one call on `text`. The text is copied to memory of exactly its
+// size, so the sanitizers see a read past it.
+void expect_like_the_reader(const take_form& form, std::string_view text, std::size_t capacity)
+{
+    const std::vector<char> copy(text.begin(), text.end());
+    expect_like_the_reader_at(form, copy.data(), copy.size(), capacity);
 }
 
 // Random text made mostly of plain numbers, with every shape the run must
@@ -230,6 +260,34 @@ std::string short_numbers(std::mt19937& random, std::size_t size)
             text += static_cast<char>('0' + random() % 10);
     }
     return text + "\n";
+}
+
+// Numbers of one digit with one blank after each, some of two: blocks with
+// as many numbers as they can hold, 32, or nearly, to at least `size` bytes.
+std::string dense_numbers(std::mt19937& random, std::size_t size)
+{
+    std::string text;
+    while (text.size() < size) {
+        text += static_cast<char>('0' + random() % 10);
+        if (random() % 16 == 0)
+            text += static_cast<char>('0' + random() % 10);
+        text += random() % 2 ? " " : "\n";
+    }
+    return text;
+}
+
+TEST_P(plain_numbers, are_taken_in_blocks_as_full_as_they_come_with_every_room)
+{
+    // Blocks of up to 32 numbers, cut at every length, with every room up to
+    // two blocks' numbers and more: each block's numbers fit the room, or the
+    // window reader takes what is left of it.
+    std::mt19937 random(69);
+    for (int round = 0; round < 3; ++round) {
+        const std::string text = dense_numbers(random, 200);
+        for (std::size_t size = 0; size <= text.size(); size += 1 + round)
+            for (std::size_t capacity = 1; capacity <= 72; ++capacity)
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), std::string_view(text).substr(0, size), capacity));
+    }
 }
 
 TEST_P(plain_numbers, are_taken_in_blocks_of_short_numbers_of_every_length)
@@ -343,6 +401,22 @@ TEST_P(plain_numbers, are_taken_around_every_byte_at_every_offset_of_two_blocks)
             std::string inserted = text;
             inserted.insert(at, 1, static_cast<char>(byte));
             ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), inserted, 4096));
+        }
+    }
+}
+
+TEST_P(plain_numbers, are_taken_around_every_byte_value_in_blocks_of_short_numbers)
+{
+    // Each byte value at every offset of the first four blocks of short
+    // numbers: a digit may make a fifth, a blank or a line feed stops
+    // nothing, every other byte stops the fixed stride where it stands.
+    std::mt19937 random(66);
+    for (std::size_t at = 0; at < 256; ++at) {
+        const std::string text = short_numbers(random, 330);
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string odd = text;
+            odd.insert(at, 1, static_cast<char>(byte));
+            ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), odd, 4096));
         }
     }
 }
@@ -482,7 +556,146 @@ TEST_P(plain_numbers, read_nothing_before_or_past_their_text_against_a_guard_pag
 #endif
 }
 
+// Memory whose last page cannot be read, so that a text placed to end at
+// its edge faults on a read past its end in any build, not only under the
+// sanitizers; `first` is null where the platform gives no such memory.
+struct guarded_memory {
+    char* first;
+    std::size_t size;  // the readable bytes, before the unreadable page
+    std::size_t mapped;
+};
+
+guarded_memory map_guarded(std::size_t size)
+{
+#if defined(__unix__)
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t readable = (size + page - 1) / page * page;
+    void* const memory = mmap(nullptr, readable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return {nullptr, 0, 0};
+    if (mprotect(static_cast<char*>(memory) + readable, page, PROT_NONE) != 0) {
+        munmap(memory, readable + page);
+        return {nullptr, 0, 0};
+    }
+    return {static_cast<char*>(memory), readable, readable + page};
+#else
+    (void)size;
+    return {nullptr, 0, 0};
+#endif
+}
+
+void unmap(const guarded_memory& memory)
+{
+#if defined(__unix__)
+    if (memory.first != nullptr)
+        munmap(memory.first, memory.mapped);
+#else
+    (void)memory;
+#endif
+}
+
+// `text` copied to end right before the unreadable page; where it starts.
+const char* place_before_guard(const guarded_memory& memory, std::string_view text)
+{
+    char* const first = memory.first + memory.size - text.size();
+    std::copy(text.begin(), text.end(), first);
+    return first;
+}
+
+TEST_P(plain_numbers, read_nothing_past_the_end_of_their_text)
+{
+    // Texts of short numbers, and of long ones after them, cut at every
+    // length from either end, ended right before a page that cannot be read.
+    const guarded_memory memory = map_guarded(600);
+    if (memory.first == nullptr)
+        GTEST_SKIP() << "no guard page on this platform";
+    std::mt19937 random(67);
+    const std::string texts[] = {short_numbers(random, 520), short_numbers(random, 500) + "123456 7890123 5\n"};
+    for (const std::string& text : texts) {
+        for (std::size_t size = 0; size <= text.size(); ++size) {
+            for (const std::string_view cut :
+                 {std::string_view(text).substr(0, size), std::string_view(text).substr(text.size() - size)}) {
+                const char* const first = place_before_guard(memory, cut);
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader_at(GetParam(), first, cut.size(), 4096));
+            }
+        }
+    }
+    unmap(memory);
+}
+
 INSTANTIATE_TEST_SUITE_P(forms, plain_numbers, testing::ValuesIn(take_forms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The fixed-stride readers by themselves, where this build and processor
+// have them, and how far past a block each must be able to read before it
+// takes the block.
+struct stride_form {
+    const char* name;
+    take_function take;  // nullptr where this build or processor has no such form
+    std::size_t reach;
+};
+
+const stride_form stride_forms[] = {
+#ifdef NUMBERFILTERS_HAVE_128
+    {"take_plain_numbers_stride_128", has_strided_128_windows ? take_plain_numbers_stride_128 : nullptr, 80},
+#else
+    {"take_plain_numbers_stride_128", nullptr, 80},
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    {"take_plain_numbers_stride_avx512", has_avx512_windows ? take_plain_numbers_stride_avx512 : nullptr, 128},
+#else
+    {"take_plain_numbers_stride_avx512", nullptr, 128},
+#endif
+};
+
+// How many numbers a fixed stride takes from the start of a text of short
+// numbers alone: those that end in the blocks of 64 bytes it reads, each
+// read where `reach` bytes from it are in the text and room for the 32
+// numbers a block can hold is left.
+std::size_t stride_takes(std::string_view text, std::size_t reach, std::size_t capacity)
+{
+    const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    std::size_t count = 0;
+    for (std::size_t block = 0; block + reach <= text.size() && capacity - count >= 32; block += 64)
+        for (std::size_t i = block; i < block + 64; ++i)
+            count += digit(i) && !digit(i + 1) ? 1 : 0;
+    return count;
+}
+
+class fixed_stride : public testing::TestWithParam<stride_form> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().take == nullptr)
+            GTEST_SKIP() << "this build or processor has no such path";
+    }
+};
+
+TEST_P(fixed_stride, takes_every_block_of_short_numbers_it_reads)
+{
+    // Short numbers, and blocks as full of numbers as they come, cut at every
+    // length, with rooms around a block's 32 numbers and around two and
+    // three blocks': every block the stride may read, it takes whole, and
+    // the reads go on from where it stops.
+    std::mt19937 random(68);
+    for (int round = 0; round < 12; ++round) {
+        const std::string text = round % 3 == 2 ? dense_numbers(random, 460) : short_numbers(random, 460);
+        for (std::size_t size = 0; size <= text.size(); ++size) {
+            const std::vector<char> copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
+            for (const std::size_t capacity : {std::size_t{31}, std::size_t{32}, std::size_t{33}, std::size_t{47},
+                                               std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{95},
+                                               std::size_t{4096}}) {
+                std::size_t taken = 0;
+                ASSERT_NO_FATAL_FAILURE(
+                    expect_reads_go_on(GetParam().name, GetParam().take, copy.data(), size, capacity, taken));
+                ASSERT_EQ(taken, stride_takes(std::string_view(text).substr(0, size), GetParam().reach, capacity))
+                    << GetParam().name << ", room " << capacity << ": " << testing::PrintToString(text.substr(0, size));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(forms, fixed_stride, testing::ValuesIn(stride_forms),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The vector forms of classifying a window and of its values, where this

@@ -90,7 +90,7 @@ TEST(stage_paths, the_first_check_takes_each_form_only_with_every_feature_its_ta
 // each one missing alone keeps its path from being taken (POPCNT both).
 TEST(stage_paths, the_windows_take_avx2_only_with_bmi_too_avx512_only_with_all_its_parts_on_top)
 {
-    const window_path otherwise = built_with_128 ? window_path::lanes_128 : window_path::portable;
+    const window_path otherwise = built_with_128 ? window_path::strided_128 : window_path::portable;
     const window_path avx2 = built_with_avx2 ? window_path::avx2 : otherwise;
     const window_path avx512 = built_with_avx512 ? window_path::avx512 : avx2;
     bool processor_features::*const names[] = {
@@ -107,7 +107,28 @@ TEST(stage_paths, the_windows_take_avx2_only_with_bmi_too_avx512_only_with_all_i
     EXPECT_EQ(window_path_for(processor_features{}), window_path::portable);
     processor_features arm{};
     arm.asimd = true;
-    EXPECT_EQ(window_path_for(arm), otherwise);
+    EXPECT_EQ(window_path_for(arm), built_with_128 ? window_path::strided_128 : window_path::portable);
+}
+
+// Below AVX2, the windows take the 128-bit reader with its fixed stride
+// with Advanced SIMD, or with SSE2, SSE3 and SSSE3 (its byte shuffle), and
+// without the stride with SSE2 alone, whatever else is missing.
+TEST(stage_paths, the_windows_take_the_fixed_stride_at_128_bits_only_with_ssse3_and_sse3_or_advanced_simd)
+{
+    const window_path strided = built_with_128 ? window_path::strided_128 : window_path::portable;
+    const window_path plain = built_with_128 ? window_path::lanes_128 : window_path::portable;
+    bool processor_features::*const names[] = {&processor_features::sse2, &processor_features::sse3,
+                                               &processor_features::ssse3, &processor_features::asimd,
+                                               &processor_features::sse41, &processor_features::popcnt};
+    for (unsigned bits = 0; bits < 64; ++bits) {
+        // A processor without AVX2, whose wider readers are not taken.
+        processor_features has = with(bits, names);
+        has.avx2 = false;
+        const window_path want = has.asimd || (has.sse2 && has.sse3 && has.ssse3) ? strided
+                                 : has.sse2                                        ? plain
+                                                                                   : window_path::portable;
+        EXPECT_EQ(window_path_for(has), want) << bits;
+    }
 }
 
 // AVX-512 only with AVX-512 F and AVX2, AVX2 only with POPCNT and SSE4.1
