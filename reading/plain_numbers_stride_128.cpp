@@ -14,6 +14,7 @@
 // holding anything else the window reader goes on from just past the last
 // number taken.
 #include "plain_numbers.h"
+#include "stride_blocks.h"
 
 #ifdef NUMBERFILTERS_HAVE_128
 
@@ -40,7 +41,7 @@ using lanes_128::u16x8;
 using lanes_128::u8x16;
 using window_detail::value_part;
 
-constexpr std::size_t block = 64;
+constexpr std::size_t block = stride_block;
 
 // A block is read where the 16 bytes after it can be loaded too: their
 // first bytes say whether the block's last number and carriage return end
@@ -182,21 +183,12 @@ STRIDE_128 std::size_t take_plain_numbers_stride_128(const char*& pos, const cha
         const bool digit_next = static_cast<unsigned char>(first_after - '0') < 10;
         const bool next_taken =
             digit_next | (first_after == ' ') | (first_after == '\n') | ((first_after == '\r') & (p[block + 1] == '\n'));
-        const std::uint64_t digit_after = here.digits >> 1 | std::uint64_t{digit_next} << 63;
-        const std::uint64_t ends = here.digits & ~digit_after;
-        // Runs of five digits or more, counted from the block before.
-        const std::uint64_t d1 = here.digits << 1 | previous_digits >> 63;
-        const std::uint64_t d2 = here.digits << 2 | previous_digits >> 62;
-        const std::uint64_t d3 = here.digits << 3 | previous_digits >> 61;
-        const std::uint64_t d4 = here.digits << 4 | previous_digits >> 60;
-        const std::uint64_t long_runs = here.digits & d1 & d2 & d3 & d4;
-        if (here.taken != ~std::uint64_t{0} || long_runs != 0 || ((ends >> 63) != 0 && !next_taken))
+        const stride_judgement judged =
+            judge_stride_block(here.digits, here.taken, digit_next, next_taken, previous_digits);
+        if (!judged.takes)
             break;
-        count += take_block(bytes, ends, earlier, numbers + count);
-        if ((here.digits >> 63) == 0)
-            taken_to = p + block;  // every number up to here is taken, and none goes on
-        else if (ends != 0)
-            taken_to = p + (64 - std::countl_zero(ends));
+        count += take_block(bytes, judged.ends, earlier, numbers + count);
+        taken_to = taken_after_block(p, here.digits, judged.ends, taken_to);
         previous_digits = here.digits;
         p += block;
     }

@@ -11,6 +11,7 @@
 // family 0x17 and before). At the first block holding anything else the
 // window reader goes on from just past the last number taken.
 #include "plain_numbers.h"
+#include "stride_blocks.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 
@@ -24,7 +25,7 @@ namespace {
 
 #define STRIDE_AVX2 __attribute__((target(WINDOWS_AVX2_TARGET)))
 
-constexpr std::size_t block = 64;
+constexpr std::size_t block = stride_block;
 
 // What the reader knows of one block of 64 bytes, as bit masks (bit i for
 // byte i).
@@ -206,29 +207,21 @@ STRIDE_AVX2 std::size_t take_plain_numbers_stride_avx2(const char*& pos, const c
     // end there), and where there is room for every number a block can hold.
     while (end - p > static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= block / 2) {
         const block_classes next = classify(p + block);
-        const std::uint64_t digit_after = here.digits >> 1 | next.digits << 63;
         // The first byte of the next block, where this block's last number
         // may end: a digit, a blank, or a carriage return before a line feed.
         const bool next_first_taken = (next.taken & 1) != 0;
-        const std::uint64_t ends = here.digits & ~digit_after;
-        // Runs of five digits or more, counted from the block before.
-        const std::uint64_t d1 = here.digits << 1 | previous_digits >> 63;
-        const std::uint64_t d2 = here.digits << 2 | previous_digits >> 62;
-        const std::uint64_t d3 = here.digits << 3 | previous_digits >> 61;
-        const std::uint64_t d4 = here.digits << 4 | previous_digits >> 60;
-        const std::uint64_t long_runs = here.digits & d1 & d2 & d3 & d4;
-        if (here.taken != ~std::uint64_t{0} || long_runs != 0 || ((ends >> 63) != 0 && !next_first_taken))
+        const stride_judgement judged =
+            judge_stride_block(here.digits, here.taken, (next.digits & 1) != 0, next_first_taken, previous_digits);
+        if (!judged.takes)
             break;
+        const std::uint64_t ends = judged.ends;
         __m256i first;
         __m256i second;
         values(first_before, first, second);
         count += pack(static_cast<std::uint32_t>(ends), first, second, numbers + count);
         values(p + 32 - 3, first, second);
         count += pack(static_cast<std::uint32_t>(ends >> 32), first, second, numbers + count);
-        if ((here.digits >> 63) == 0)
-            taken_to = p + block;  // every number up to here is taken, and none goes on
-        else if (ends != 0)
-            taken_to = p + (64 - std::countl_zero(ends));
+        taken_to = taken_after_block(p, here.digits, ends, taken_to);
         previous_digits = here.digits;
         here = next;
         p += block;

@@ -9,6 +9,7 @@
 // anything else the window reader goes on from just past the last number
 // taken.
 #include "plain_numbers.h"
+#include "stride_blocks.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 
@@ -27,7 +28,7 @@ namespace {
 
 #define AVX512_STRIDE AVX512_TARGET(WINDOWS_AVX512_TARGET)
 
-constexpr std::size_t block = 64;
+constexpr std::size_t block = stride_block;
 
 // What the reader knows of one block of 64 bytes.
 struct block_classes {
@@ -131,30 +132,21 @@ AVX512_STRIDE std::size_t take_plain_numbers_stride_avx512(const char*& pos, con
     while (end - p >= static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= block / 2) {
         const block_classes next = classify(p + block);
         const std::uint64_t line_feed_after = here.line_feeds >> 1 | next.line_feeds << 63;
-        const std::uint64_t digit_after = here.digits >> 1 | next.digits << 63;
         const std::uint64_t taken = here.digits | here.blanks | (here.carriage_returns & line_feed_after);
         // The first byte of the next block, where this block's last number
         // may end: a digit, a blank, or a carriage return before a line feed.
         const bool next_first_taken =
             ((next.digits | next.blanks | (next.carriage_returns & next.line_feeds >> 1)) & 1) != 0;
-        const std::uint64_t ends = here.digits & ~digit_after;
-        // Runs of five digits or more, counted from the block before.
-        const std::uint64_t d1 = here.digits << 1 | previous_digits >> 63;
-        const std::uint64_t d2 = here.digits << 2 | previous_digits >> 62;
-        const std::uint64_t d3 = here.digits << 3 | previous_digits >> 61;
-        const std::uint64_t d4 = here.digits << 4 | previous_digits >> 60;
-        const std::uint64_t long_runs = here.digits & d1 & d2 & d3 & d4;
-        if (taken != ~std::uint64_t{0} || long_runs != 0 || ((ends >> 63) != 0 && !next_first_taken))
+        const stride_judgement judged =
+            judge_stride_block(here.digits, taken, (next.digits & 1) != 0, next_first_taken, previous_digits);
+        if (!judged.takes)
             break;
         const __m512i t = tens(here, previous_digit_values);
         __m512i low;
         __m512i high;
-        values(d1, t, previous_t, low, high);
-        count += pack(ends, low, high, numbers + count);
-        if ((here.digits >> 63) == 0)
-            taken_to = p + block;  // every number up to here is taken, and none goes on
-        else if (ends != 0)
-            taken_to = p + (64 - std::countl_zero(ends));
+        values(judged.digit_before, t, previous_t, low, high);
+        count += pack(judged.ends, low, high, numbers + count);
+        taken_to = taken_after_block(p, here.digits, judged.ends, taken_to);
         previous_digit_values = here.digit_values;
         previous_t = t;
         previous_digits = here.digits;
