@@ -100,6 +100,7 @@ TEST_P(each_form, is_taken_only_with_every_feature_its_target_names)
     }
 }
 
+#if defined(__x86_64__) && defined(NUMBERFILTERS_TEST_COMPILER)
 // The features the compiler turns on for a target: the feature macros it
 // defines with the target's features as options, less those it defines
 // with none. Empty where the compiler cannot be run.
@@ -171,6 +172,8 @@ std::optional<std::string_view> feature_of(std::string_view macro)
         return "fma";
     return std::nullopt;
 }
+
+#endif
 
 TEST_P(each_form, names_every_feature_the_compiler_turns_on_with_it)
 {
