@@ -556,71 +556,30 @@ TEST_P(plain_numbers, read_nothing_before_or_past_their_text_against_a_guard_pag
 #endif
 }
 
-// Memory whose last page cannot be read, so that a text placed to end at
-// its edge faults on a read past its end in any build, not only under the
-// sanitizers; `first` is null where the platform gives no such memory.
-struct guarded_memory {
-    char* first;
-    std::size_t size;  // the readable bytes, before the unreadable page
-    std::size_t mapped;
-};
-
-guarded_memory map_guarded(std::size_t size)
-{
-#if defined(__unix__)
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t readable = (size + page - 1) / page * page;
-    void* const memory = mmap(nullptr, readable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
-        return {nullptr, 0, 0};
-    if (mprotect(static_cast<char*>(memory) + readable, page, PROT_NONE) != 0) {
-        munmap(memory, readable + page);
-        return {nullptr, 0, 0};
-    }
-    return {static_cast<char*>(memory), readable, readable + page};
-#else
-    (void)size;
-    return {nullptr, 0, 0};
-#endif
-}
-
-void unmap(const guarded_memory& memory)
-{
-#if defined(__unix__)
-    if (memory.first != nullptr)
-        munmap(memory.first, memory.mapped);
-#else
-    (void)memory;
-#endif
-}
-
-// `text` copied to end right before the unreadable page; where it starts.
-const char* place_before_guard(const guarded_memory& memory, std::string_view text)
-{
-    char* const first = memory.first + memory.size - text.size();
-    std::copy(text.begin(), text.end(), first);
-    return first;
-}
-
 TEST_P(plain_numbers, read_nothing_past_the_end_of_their_text)
 {
     // Texts of short numbers, and of long ones after them, cut at every
     // length from either end, ended right before a page that cannot be read.
-    const guarded_memory memory = map_guarded(600);
-    if (memory.first == nullptr)
-        GTEST_SKIP() << "no guard page on this platform";
+#if defined(__unix__)
+    const guarded_pages pages = map_guarded_pages();
+    ASSERT_NE(pages.base, nullptr);
+    char* const guard = pages.base + 2 * pages.page;
     std::mt19937 random(67);
     const std::string texts[] = {short_numbers(random, 520), short_numbers(random, 500) + "123456 7890123 5\n"};
     for (const std::string& text : texts) {
         for (std::size_t size = 0; size <= text.size(); ++size) {
             for (const std::string_view cut :
                  {std::string_view(text).substr(0, size), std::string_view(text).substr(text.size() - size)}) {
-                const char* const first = place_before_guard(memory, cut);
+                char* const first = guard - cut.size();
+                std::copy(cut.begin(), cut.end(), first);
                 ASSERT_NO_FATAL_FAILURE(expect_like_the_reader_at(GetParam(), first, cut.size(), 4096));
             }
         }
     }
-    unmap(memory);
+    munmap(pages.base, 3 * pages.page);
+#else
+    GTEST_SKIP() << "guard pages are made with mmap";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(forms, plain_numbers, testing::ValuesIn(take_forms),

@@ -39,7 +39,6 @@ using count_function = std::size_t (*)(const std::uint16_t*, std::size_t);
 struct count_case {
     const char* name;
     count_function count;  // nullptr where this build has no such form
-    const char* missing;   // why it has none
     std::uint32_t limit;   // every number counted is below this
     bool (*oracle)(std::uint32_t);
 };
@@ -72,18 +71,14 @@ constexpr count_function perfect_avx2 = nullptr;
 #endif
 
 const count_case count_cases[] = {
-    {"primes", count_small_primes, "", small_prime_limit, prime_by_every_candidate},
-    {"primes_portable", count_small_primes_portable, "", small_prime_limit, prime_by_every_candidate},
-    {"primes_128", primes_128, "this build counts small primes by division only", small_prime_limit,
-     prime_by_every_candidate},
-    {"primes_avx2", primes_avx2, "this build or processor has no AVX2 path", small_prime_limit,
-     prime_by_every_candidate},
-    {"perfect", count_small_perfect, "", small_divisor_sum_limit, reported_by_every_candidate},
-    {"perfect_portable", count_small_perfect_portable, "", small_divisor_sum_limit, reported_by_every_candidate},
-    {"perfect_128", perfect_128, "this build counts small perfect numbers by division only",
-     small_divisor_sum_limit, reported_by_every_candidate},
-    {"perfect_avx2", perfect_avx2, "this build or processor has no AVX2 path", small_divisor_sum_limit,
-     reported_by_every_candidate},
+    {"primes", count_small_primes, small_prime_limit, prime_by_every_candidate},
+    {"primes_portable", count_small_primes_portable, small_prime_limit, prime_by_every_candidate},
+    {"primes_128", primes_128, small_prime_limit, prime_by_every_candidate},
+    {"primes_avx2", primes_avx2, small_prime_limit, prime_by_every_candidate},
+    {"perfect", count_small_perfect, small_divisor_sum_limit, reported_by_every_candidate},
+    {"perfect_portable", count_small_perfect_portable, small_divisor_sum_limit, reported_by_every_candidate},
+    {"perfect_128", perfect_128, small_divisor_sum_limit, reported_by_every_candidate},
+    {"perfect_avx2", perfect_avx2, small_divisor_sum_limit, reported_by_every_candidate},
 };
 
 class small_counts : public testing::TestWithParam<count_case> {
