@@ -58,7 +58,7 @@ inline constexpr named_feature every_feature[] = {
 
 // The features a target names, as a comma-separated list of the names
 // above (path_targets.h); a name not among them is no constant expression,
-// so a target with one does not compile.
+// so a target with one does not compile (stage_paths.h checks every target).
 constexpr processor_features features_named(std::string_view target)
 {
     processor_features named{};

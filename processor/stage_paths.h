@@ -35,6 +35,16 @@ struct stage_paths {
 // Each vector form is taken only where the processor has every feature its
 // target names (path_targets.h), and the widest such form of a stage first.
 
+// Every target names only features the processor layer reads: features_named
+// of one that does not is no constant expression, and the build stops here.
+constexpr bool names_known_features(std::string_view target)
+{
+    return features_named(target).sse2 || true;
+}
+#define NUMBERFILTERS_KNOWN_TARGET(target) static_assert(names_known_features(target));
+NUMBERFILTERS_EVERY_TARGET(NUMBERFILTERS_KNOWN_TARGET)
+#undef NUMBERFILTERS_KNOWN_TARGET
+
 constexpr wheel_path wheel_path_for(const processor_features& has)
 {
     return built_with_avx2 && has_every_feature(has, WHEEL_AVX2_TARGET) ? wheel_path::avx2_fma

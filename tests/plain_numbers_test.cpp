@@ -42,7 +42,6 @@ const bool has_strided_128_windows =
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
 const bool has_avx2_windows = has_every_feature(this_processor(), WINDOWS_AVX2_TARGET);
-const bool has_avx2_stride = has_avx2_windows;
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
 const bool has_avx512_windows = processor_paths().windows == window_path::avx512;
@@ -64,7 +63,7 @@ const take_form take_forms[] = {
     {"take_plain_numbers_avx2", nullptr},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    {"take_plain_numbers_avx2_stride", has_avx2_stride ? take_plain_numbers_avx2_stride : nullptr},
+    {"take_plain_numbers_avx2_stride", has_avx2_windows ? take_plain_numbers_avx2_stride : nullptr},
 #else
     {"take_plain_numbers_avx2_stride", nullptr},
 #endif
