@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vector_paths.h"
+#include "vector_widths.h"
 
 // How many numbers went each way.
 struct split_sizes {
@@ -60,7 +60,7 @@ split_sizes split_by_size_avx2(const std::int32_t* numbers, std::size_t size, st
 #ifdef NUMBERFILTERS_HAVE_AVX512
 // The same with AVX-512 F, sixteen numbers at a time, each array's share
 // packed by its mask; call only where the processor has every feature
-// of BATCH_AVX512_TARGET (path_targets.h).
+// of SPLIT_AVX512_TARGET (form_targets.h).
 split_sizes split_by_size_avx512(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
                                  bool odd_only, std::uint16_t* small, std::uint32_t* large);
 #endif

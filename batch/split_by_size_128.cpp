@@ -12,7 +12,7 @@
 
 // The instructions this form is compiled for: SSE4.1 (with SSSE3's pshufb)
 // on x86-64, Advanced SIMD on aarch64.
-#define SPLIT_128_TARGET LANES_128
+#define THIS_FORM COMPILED_FOR_128(LANES_128_TARGET)
 
 namespace {
 
@@ -56,14 +56,14 @@ constexpr unsigned lanes_in(unsigned mask)
     return static_cast<unsigned>(0x4332322132212110ull >> (4 * mask)) & 0xf;
 }
 
-SPLIT_128_TARGET inline u8x16 control(const std::uint8_t* bytes)
+THIS_FORM inline u8x16 control(const std::uint8_t* bytes)
 {
     return lanes_128::load(reinterpret_cast<const char*>(bytes));
 }
 
 // Four numbers, `in_use` of their lanes in the batch, to the front of each
 // array.
-SPLIT_128_TARGET inline void split_four(u32x4 n, unsigned in_use, u32x4 limits, u32x4 keep, split_sizes& counts,
+THIS_FORM inline void split_four(u32x4 n, unsigned in_use, u32x4 limits, u32x4 keep, split_sizes& counts,
                                         std::uint16_t* small, std::uint32_t* large)
 {
     const auto is_small = n < limits;
@@ -71,10 +71,10 @@ SPLIT_128_TARGET inline void split_four(u32x4 n, unsigned in_use, u32x4 limits, 
     const unsigned small_lanes = lanes_128::lane_mask((u32x4)is_small) & in_use;
     const unsigned large_lanes = ~lanes_128::lane_mask((u32x4)(is_small | dropped)) & in_use;
     const u8x16 bytes = reinterpret_cast<u8x16>(n);
-    const u8x16 small_front = lanes_128::pick_bytes(bytes, control(front.low_halves[small_lanes]));
+    const u8x16 small_front = lanes_128::shuffle_bytes(bytes, control(front.low_halves[small_lanes]));
     std::memcpy(small + counts.small, &small_front, 4 * sizeof(std::uint16_t));
     lanes_128::store(large + counts.large,
-                     reinterpret_cast<u32x4>(lanes_128::pick_bytes(bytes, control(front.whole[large_lanes]))));
+                     reinterpret_cast<u32x4>(lanes_128::shuffle_bytes(bytes, control(front.whole[large_lanes]))));
     counts.small += lanes_in(small_lanes);
     counts.large += lanes_in(large_lanes);
 }
@@ -85,7 +85,7 @@ SPLIT_128_TARGET inline void split_four(u32x4 n, unsigned in_use, u32x4 limits, 
 // where the next number gathered goes, which is never past its own place in
 // the batch: so at most three past the batch's size, from the last group of
 // fewer than four.
-SPLIT_128_TARGET split_sizes split_by_size_128(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
+THIS_FORM split_sizes split_by_size_128(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
                                               bool odd_only, std::uint16_t* small, std::uint32_t* large)
 {
     static_assert(split_slack >= split_slack_128 && split_slack_128 >= 3, "a store writes four numbers");

@@ -11,6 +11,8 @@
 
 #include <bit>
 
+#define THIS_FORM COMPILED_FOR(SPLIT_AVX2_TARGET)
+
 namespace {
 
 // For each mask of eight lanes, the lanes it has, lowest first, as byte
@@ -34,7 +36,7 @@ constexpr front_controls make_front_controls()
 
 constexpr front_controls front = make_front_controls();
 
-__attribute__((target(SPLIT_AVX2_TARGET))) inline __m256i to_front(__m256i n, unsigned mask)
+THIS_FORM inline __m256i to_front(__m256i n, unsigned mask)
 {
     const __m256i control = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(front.lanes[mask])));
     return _mm256_permutevar8x32_epi32(n, control);
@@ -45,7 +47,7 @@ __attribute__((target(SPLIT_AVX2_TARGET))) inline __m256i to_front(__m256i n, un
 // Each store writes eight numbers whatever the count, where the next number
 // gathered goes, which is never past its own place in the batch: so at most
 // seven past the batch's size, from the last group of fewer than eight.
-__attribute__((target(SPLIT_AVX2_TARGET))) split_sizes split_by_size_avx2(const std::int32_t* numbers, std::size_t size,
+THIS_FORM split_sizes split_by_size_avx2(const std::int32_t* numbers, std::size_t size,
                                                                            std::uint32_t limit, bool odd_only,
                                                                            std::uint16_t* small, std::uint32_t* large)
 {

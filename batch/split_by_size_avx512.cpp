@@ -17,13 +17,13 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#define AVX512_SPLIT AVX512_TARGET(SPLIT_AVX512_TARGET)
+#define THIS_FORM COMPILED_FOR_AVX512(SPLIT_AVX512_TARGET)
 
 // Each store writes sixteen numbers whatever the count, where the next
 // number gathered goes, which is never past its own place in the batch: so
 // at most fifteen past the batch's size, from the last group of fewer than
 // sixteen.
-AVX512_SPLIT split_sizes split_by_size_avx512(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
+THIS_FORM split_sizes split_by_size_avx512(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
                                               bool odd_only, std::uint16_t* small, std::uint32_t* large)
 {
     static_assert(split_slack >= split_slack_avx512 && split_slack_avx512 >= 15, "a store writes sixteen numbers");

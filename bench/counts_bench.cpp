@@ -14,7 +14,7 @@
 #include "count_primes.h"
 #include "is_small_prime.h"
 #include "small_divisor_sum.h"
-#include "first_check.h"
+#include "count_large_perfect.h"
 #include "filter.h"
 #include "is_perfect.h"
 #include "is_prime.h"

@@ -79,27 +79,27 @@ void register_forms()
     const form forms[] = {
         {"take_plain_numbers", take_plain_numbers, nullptr},
 #ifdef NUMBERFILTERS_HAVE_AVX512
-        {"take_plain_numbers_avx512", take_plain_numbers_avx512,
-         processor_paths().windows == window_path::avx512
+        {"take_stride_then_window_avx512", take_stride_then_window_avx512,
+         processor_paths().reader == reader_path::avx512
              ? nullptr
              : "this processor has no AVX-512 (F, BW, VL, VBMI and VBMI2, with AVX2, BMI1 and POPCNT)"},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-        {"take_plain_numbers_avx2_stride", take_plain_numbers_avx2_stride,
-         has_every_feature(this_processor(), WINDOWS_AVX2_TARGET) ? nullptr
+        {"take_stride_then_window_avx2", take_stride_then_window_avx2,
+         has_every_feature(this_processor(), READER_AVX2_TARGET) ? nullptr
                                                                   : "this processor has no AVX2 with BMI1 and POPCNT"},
-        {"take_plain_numbers_avx2", take_plain_numbers_avx2,
-         has_every_feature(this_processor(), WINDOWS_AVX2_TARGET) ? nullptr
+        {"take_by_window_avx2", take_by_window_avx2,
+         has_every_feature(this_processor(), READER_AVX2_TARGET) ? nullptr
                                                                   : "this processor has no AVX2 with BMI1 and POPCNT"},
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
-        {"take_plain_numbers_strided_128", take_plain_numbers_strided_128,
-         this_processor().asimd || has_every_feature(this_processor(), WINDOWS_128_STRIDE_TARGET)
+        {"take_stride_then_window_128", take_stride_then_window_128,
+         this_processor().asimd || has_every_feature(this_processor(), READER_STRIDE_128_TARGET)
              ? nullptr
              : "this processor has no SSSE3"},
-        {"take_plain_numbers_128", take_plain_numbers_128, nullptr},
+        {"take_by_window_128", take_by_window_128, nullptr},
 #endif
-        {"take_plain_numbers_portable", take_plain_numbers_portable, nullptr},
+        {"take_by_window_portable", take_by_window_portable, nullptr},
     };
     const std::pair<const char*, const std::string*> texts[] = {{"W1", &w1_text}, {"W2", &w2_text}, {"W2_crlf", &w2_crlf_text}};
     for (const auto& [text_name, text] : texts) {

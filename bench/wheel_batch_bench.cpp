@@ -52,15 +52,15 @@ using counter = std::size_t (*)(std::uint32_t*, std::size_t);
 const char* missing_here([[maybe_unused]] counter count)
 {
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    if (count == count_without_wheel_divisor_avx512 && processor_paths().batch != batch_path::avx512)
+    if (count == count_large_primes_avx512 && processor_paths().wheel_batch != wheel_batch_path::avx512)
         return "this processor has no AVX-512 (F, with AVX2)";
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if (count == count_without_wheel_divisor_avx2 && !this_processor().avx2)
+    if (count == count_large_primes_avx2 && !this_processor().avx2)
         return "this processor has no AVX2";
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
-    if (count == count_without_wheel_divisor_128 && !this_processor().sse41 && !this_processor().asimd)
+    if (count == count_large_primes_128 && !this_processor().sse41 && !this_processor().asimd)
         return "this processor has neither SSE4.1 nor Advanced SIMD";
 #endif
     return nullptr;
@@ -96,33 +96,33 @@ void one_by_one(benchmark::State& state, const std::vector<std::uint32_t>& numbe
 
 }  // namespace
 
-BENCHMARK_CAPTURE(batched, count_without_wheel_divisor/w3_largest_primes, count_without_wheel_divisor, w3)->Arg(4096);
+BENCHMARK_CAPTURE(batched, count_large_primes/w3_largest_primes, count_large_primes, w3)->Arg(4096);
 #ifdef NUMBERFILTERS_HAVE_AVX512
-BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx512/w3_largest_primes, count_without_wheel_divisor_avx512, w3)->Arg(4096);
+BENCHMARK_CAPTURE(batched, count_large_primes_avx512/w3_largest_primes, count_large_primes_avx512, w3)->Arg(4096);
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx2/w3_largest_primes, count_without_wheel_divisor_avx2, w3)->Arg(4096);
+BENCHMARK_CAPTURE(batched, count_large_primes_avx2/w3_largest_primes, count_large_primes_avx2, w3)->Arg(4096);
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
-BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_128/w3_largest_primes, count_without_wheel_divisor_128, w3)->Arg(4096);
+BENCHMARK_CAPTURE(batched, count_large_primes_128/w3_largest_primes, count_large_primes_128, w3)->Arg(4096);
 #endif
-BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_portable/w3_largest_primes, count_without_wheel_divisor_portable, w3)->Arg(4096);
+BENCHMARK_CAPTURE(batched, count_large_primes_portable/w3_largest_primes, count_large_primes_portable, w3)->Arg(4096);
 BENCHMARK_CAPTURE(one_by_one, is_prime/w3_largest_primes, w3)->Arg(4096);
 
-BENCHMARK_CAPTURE(batched, count_without_wheel_divisor/random_31_bit, count_without_wheel_divisor, random31)
+BENCHMARK_CAPTURE(batched, count_large_primes/random_31_bit, count_large_primes, random31)
     ->Arg(64)->Arg(256)->Arg(512)->Arg(1024)->Arg(4096);
 #ifdef NUMBERFILTERS_HAVE_AVX512
-BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx512/random_31_bit, count_without_wheel_divisor_avx512, random31)
+BENCHMARK_CAPTURE(batched, count_large_primes_avx512/random_31_bit, count_large_primes_avx512, random31)
     ->Arg(512)->Arg(4096);
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_avx2/random_31_bit, count_without_wheel_divisor_avx2, random31)
+BENCHMARK_CAPTURE(batched, count_large_primes_avx2/random_31_bit, count_large_primes_avx2, random31)
     ->Arg(512)->Arg(4096);
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
-BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_128/random_31_bit, count_without_wheel_divisor_128, random31)
+BENCHMARK_CAPTURE(batched, count_large_primes_128/random_31_bit, count_large_primes_128, random31)
     ->Arg(512)->Arg(4096);
 #endif
-BENCHMARK_CAPTURE(batched, count_without_wheel_divisor_portable/random_31_bit, count_without_wheel_divisor_portable, random31)
+BENCHMARK_CAPTURE(batched, count_large_primes_portable/random_31_bit, count_large_primes_portable, random31)
     ->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(one_by_one, is_prime/random_31_bit, random31)->Arg(4096);

@@ -1,4 +1,4 @@
-// Standard input read in blocks.
+// A byte stream read as text in blocks.
 #include "text_input.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
-// Standard input read in blocks, with a Ctrl-Z byte ending the input. The
-// readers drop the carriage returns themselves.
+// A byte stream (standard input, in the programs) read as text in blocks,
+// with a Ctrl-Z byte ending the input. The readers drop the carriage
+// returns themselves.
 #pragma once
 
 #include <cstddef>

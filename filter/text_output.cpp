@@ -1,4 +1,4 @@
-// Standard output written as text, through a buffer.
+// A byte stream written as text, through a buffer.
 #include "text_output.h"
 
 #include <cstring>

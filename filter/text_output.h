@@ -1,5 +1,6 @@
-// Standard output written as text: report lines gather in a buffer, with
-// each line end written as a carriage return and line feed.
+// A byte stream (standard output, in the programs) written as text: report
+// lines gather in a buffer, with each line end written as a carriage return
+// and line feed.
 #pragma once
 
 #include <cstddef>

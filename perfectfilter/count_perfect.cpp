@@ -5,7 +5,7 @@
 #include "count_perfect.h"
 
 #include "count_small_perfect.h"
-#include "first_check.h"
+#include "count_large_perfect.h"
 #include "split_by_size.h"
 #include "small_divisor_sum.h"
 

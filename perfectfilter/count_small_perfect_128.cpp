@@ -5,11 +5,12 @@
 
 #ifdef NUMBERFILTERS_HAVE_128
 
+#include "lanes_128.h"
 #include "small_perfect_lanes.h"
 
 std::size_t count_small_perfect_128(const std::uint16_t* numbers, std::size_t count)
 {
-    return small_perfect_lanes::count<lanes_of_8>(numbers, count);
+    return small_perfect_lanes::count<lanes_128::u16x8>(numbers, count);
 }
 
 #endif

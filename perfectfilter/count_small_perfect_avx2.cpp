@@ -7,11 +7,13 @@
 
 #include "small_perfect_lanes.h"
 
+#define THIS_FORM COMPILED_FOR(SMALL_COUNTS_AVX2_TARGET)
+
 namespace {
 
-__attribute__((target(SMALL_COUNTS_AVX2_TARGET), flatten)) std::size_t count_avx2(const std::uint16_t* numbers, std::size_t count)
+THIS_FORM __attribute__((flatten)) std::size_t count_avx2(const std::uint16_t* numbers, std::size_t count)
 {
-    return small_perfect_lanes::count<lanes_of_16>(numbers, count);
+    return small_perfect_lanes::count<u16x16>(numbers, count);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // each step over all its groups before the next (count_in_passes, the AVX2
 // form's), so that no group waits on the one before it and the loops that
 // divide out 3 and 5 run only over the groups that still need them.
-// Included by those files only, each defining FIRST_CHECK_TARGET, the
+// Included by those files only, each defining THIS_FORM, the
 // target attribute of its instructions, first: every function here is
 // compiled for them and is the including file's own.
 #pragma once
@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "first_check.h"
+#include "count_large_perfect.h"
 #include "odd_inverse.h"
 #include "wheel_divisor.h"
 
@@ -52,8 +52,8 @@
 //   F::at_least(m, x)              the lanes where m >= x, signed
 //   F::select_floats(mask, a, b), F::broadcast_float(x)   as for doubles
 //   F::reals_of_floats(floats)     the floats as doubles (exactly)
-#ifndef FIRST_CHECK_TARGET
-#error "define FIRST_CHECK_TARGET, the form's target attribute, before including first_check_lanes.h"
+#ifndef THIS_FORM
+#error "define THIS_FORM, the form's target attribute, before including first_check_lanes.h"
 #endif
 
 namespace {
@@ -93,7 +93,7 @@ inline bounds make_bounds()
 
 // The bound's quotient for each lane of md, chosen by comparing doubles.
 template <typename F>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline typename F::reals quotient_of(const typename F::reals& md,
+[[gnu::always_inline]] THIS_FORM inline typename F::reals quotient_of(const typename F::reals& md,
                                                            const bounds& b)
 {
     typename F::reals quotient = F::broadcast(1.0);
@@ -106,7 +106,7 @@ template <typename F>
 // the quotients (a bound a relative 2^-24 wider at most, for fewer and
 // narrower steps).
 template <typename F>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline typename F::reals quotient_of_ints(const typename F::ints& m,
+[[gnu::always_inline]] THIS_FORM inline typename F::reals quotient_of_ints(const typename F::ints& m,
                                                                 const bounds& b)
 {
     typename F::floats quotient = F::broadcast_float(1.0f);
@@ -121,7 +121,7 @@ template <typename F>
 // the p^a removed from each lane (below 2^31 for p = 3 and 5, as p^a <= m <
 // 2^31).
 template <typename F, std::uint32_t p>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline void remove_factor(typename F::ints& m, const typename F::mask& active,
+[[gnu::always_inline]] THIS_FORM inline void remove_factor(typename F::ints& m, const typename F::mask& active,
                                                  typename F::ints& sum)
 {
     constexpr std::uint32_t inverse = inverse_mod_2_32(p);
@@ -164,7 +164,7 @@ template <typename F, std::uint32_t p>
 // Not ruled out: m < 49 (m is then 1 or a prime, and is_perfect sums n at
 // once), two targets that may lie within the bounds, and one that s divides.
 template <typename F>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline typename F::mask decide(const typename F::ints& n,
+[[gnu::always_inline]] THIS_FORM inline typename F::mask decide(const typename F::ints& n,
                                                       const typename F::mask& active, const typename F::ints& m,
                                                       const typename F::ints& two_sum,
                                                       const typename F::ints& three_sum,
@@ -197,63 +197,63 @@ struct twice {
     };
     struct mask {
         typename F::mask first, second;
-        [[gnu::always_inline]] FIRST_CHECK_TARGET friend mask operator&(const mask& a, const mask& b)
+        [[gnu::always_inline]] THIS_FORM friend mask operator&(const mask& a, const mask& b)
         {
             return {a.first & b.first, a.second & b.second};
         }
-        [[gnu::always_inline]] FIRST_CHECK_TARGET friend mask operator|(const mask& a, const mask& b)
+        [[gnu::always_inline]] THIS_FORM friend mask operator|(const mask& a, const mask& b)
         {
             return {a.first | b.first, a.second | b.second};
         }
     };
     struct reals {
         typename F::reals first, second;
-        [[gnu::always_inline]] FIRST_CHECK_TARGET friend reals operator+(const reals& a, const reals& b)
+        [[gnu::always_inline]] THIS_FORM friend reals operator+(const reals& a, const reals& b)
         {
             return {a.first + b.first, a.second + b.second};
         }
-        [[gnu::always_inline]] FIRST_CHECK_TARGET friend reals operator-(const reals& a, const reals& b)
+        [[gnu::always_inline]] THIS_FORM friend reals operator-(const reals& a, const reals& b)
         {
             return {a.first - b.first, a.second - b.second};
         }
-        [[gnu::always_inline]] FIRST_CHECK_TARGET friend reals operator*(const reals& a, const reals& b)
+        [[gnu::always_inline]] THIS_FORM friend reals operator*(const reals& a, const reals& b)
         {
             return {a.first * b.first, a.second * b.second};
         }
-        [[gnu::always_inline]] FIRST_CHECK_TARGET friend reals operator/(const reals& a, const reals& b)
+        [[gnu::always_inline]] THIS_FORM friend reals operator/(const reals& a, const reals& b)
         {
             return {a.first / b.first, a.second / b.second};
         }
     };
-    [[gnu::always_inline]] FIRST_CHECK_TARGET static reals reals_of(const ints& v)
+    [[gnu::always_inline]] THIS_FORM static reals reals_of(const ints& v)
     {
         return {F::reals_of(v.first), F::reals_of(v.second)};
     }
-    [[gnu::always_inline]] FIRST_CHECK_TARGET static mask less(const reals& a, const reals& b)
+    [[gnu::always_inline]] THIS_FORM static mask less(const reals& a, const reals& b)
     {
         return {F::less(a.first, b.first), F::less(a.second, b.second)};
     }
-    [[gnu::always_inline]] FIRST_CHECK_TARGET static mask less_equal(const reals& a, const reals& b)
+    [[gnu::always_inline]] THIS_FORM static mask less_equal(const reals& a, const reals& b)
     {
         return {F::less_equal(a.first, b.first), F::less_equal(a.second, b.second)};
     }
-    [[gnu::always_inline]] FIRST_CHECK_TARGET static mask equal(const reals& a, const reals& b)
+    [[gnu::always_inline]] THIS_FORM static mask equal(const reals& a, const reals& b)
     {
         return {F::equal(a.first, b.first), F::equal(a.second, b.second)};
     }
-    [[gnu::always_inline]] FIRST_CHECK_TARGET static reals select(const mask& lanes_in, const reals& a, const reals& b)
+    [[gnu::always_inline]] THIS_FORM static reals select(const mask& lanes_in, const reals& a, const reals& b)
     {
         return {F::select(lanes_in.first, a.first, b.first), F::select(lanes_in.second, a.second, b.second)};
     }
-    [[gnu::always_inline]] FIRST_CHECK_TARGET static reals ceiling(const reals& x)
+    [[gnu::always_inline]] THIS_FORM static reals ceiling(const reals& x)
     {
         return {F::ceiling(x.first), F::ceiling(x.second)};
     }
-    [[gnu::always_inline]] FIRST_CHECK_TARGET static reals nearest(const reals& x)
+    [[gnu::always_inline]] THIS_FORM static reals nearest(const reals& x)
     {
         return {F::nearest(x.first), F::nearest(x.second)};
     }
-    [[gnu::always_inline]] FIRST_CHECK_TARGET static reals broadcast(double x)
+    [[gnu::always_inline]] THIS_FORM static reals broadcast(double x)
     {
         return {F::broadcast(x), F::broadcast(x)};
     }
@@ -262,7 +262,7 @@ struct twice {
 // The lanes of n in `lanes` that the first check cannot rule out, one
 // group's every step in turn.
 template <typename F>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline void cannot_rule_out(const typename F::ints& n, const typename F::mask& lanes,
+[[gnu::always_inline]] THIS_FORM inline void cannot_rule_out(const typename F::ints& n, const typename F::mask& lanes,
                                                    const bounds& b, typename F::mask& open)
 {
     // Numbers from 2^31 up stand for negative ones: never reported.
@@ -292,7 +292,7 @@ inline std::size_t keep_open(std::uint32_t* numbers, std::size_t at, unsigned op
 // front of the array (over numbers already checked) and asked of
 // is_perfect by the portable count.
 template <typename F>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline std::size_t count(std::uint32_t* numbers, std::size_t count)
+[[gnu::always_inline]] THIS_FORM inline std::size_t count(std::uint32_t* numbers, std::size_t count)
 {
     const bounds b = make_bounds();
     std::size_t left = 0;
@@ -310,7 +310,7 @@ template <typename F>
 // remove_factor: in the lanes that p divides, m /= p and sum = sum * p + 1.
 // Returns whether p divides any lane of m after the step.
 template <typename F, std::uint32_t k>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline bool divide_once(typename F::ints& m, typename F::ints& sum)
+[[gnu::always_inline]] THIS_FORM inline bool divide_once(typename F::ints& m, typename F::ints& sum)
 {
     constexpr std::uint32_t p = (1u << k) + 1;
     constexpr std::uint32_t inverse = inverse_mod_2_32(p);
@@ -326,7 +326,7 @@ template <typename F, std::uint32_t k>
 // over all of them a pass, each pass keeping (at the front of the list) the
 // groups that p still divides, until none is left.
 template <typename F, std::uint32_t k>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline void divide_out(typename F::ints* m, typename F::ints* sum,
+[[gnu::always_inline]] THIS_FORM inline void divide_out(typename F::ints* m, typename F::ints* sum,
                                               std::uint16_t* list, std::size_t listed)
 {
     while (listed != 0) {
@@ -356,7 +356,7 @@ inline constexpr std::size_t part_size = part_groups * F::lanes;
 // gets the bits of group g, numbers[g * F::lanes, ...), that the check
 // cannot rule out.
 template <typename F>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline void check_part(const std::uint32_t* numbers, std::size_t count,
+[[gnu::always_inline]] THIS_FORM inline void check_part(const std::uint32_t* numbers, std::size_t count,
                                               const bounds& b, unsigned* open)
 {
     typename F::ints m[part_groups];
@@ -413,7 +413,7 @@ template <typename F>
 
 // count, with the first check in passes over a part of the batch at a time.
 template <typename F>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline std::size_t count_in_passes(std::uint32_t* numbers, std::size_t count)
+[[gnu::always_inline]] THIS_FORM inline std::size_t count_in_passes(std::uint32_t* numbers, std::size_t count)
 {
     const bounds b = make_bounds();
     unsigned open[part_groups];
@@ -430,7 +430,7 @@ template <typename F>
 // The first check in passes by itself, for the tests: kept[i] set where it
 // cannot rule out numbers[i], for any count.
 template <typename F>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline void kept_in_passes(const std::uint32_t* numbers, std::size_t count,
+[[gnu::always_inline]] THIS_FORM inline void kept_in_passes(const std::uint32_t* numbers, std::size_t count,
                                                   bool* kept)
 {
     const bounds b = make_bounds();
@@ -446,7 +446,7 @@ template <typename F>
 // The first check by itself, for the tests: bit i set where it cannot rule
 // out numbers[i], for count <= F::lanes numbers.
 template <typename F>
-[[gnu::always_inline]] FIRST_CHECK_TARGET inline unsigned keeps(const std::uint32_t* numbers, std::size_t count)
+[[gnu::always_inline]] THIS_FORM inline unsigned keeps(const std::uint32_t* numbers, std::size_t count)
 {
     typename F::mask open;
     cannot_rule_out<F>(F::load(numbers, count), F::in_use(count), make_bounds(), open);

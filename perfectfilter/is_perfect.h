@@ -1,7 +1,7 @@
 // The number test of perfectfilter.
 // perfectfilter/ holds this test and its count over a batch (count_perfect.h),
 // the divisor sum of large numbers and its first check many at a time
-// (divisor_sum.h, first_check.h), the divisor sum of small numbers and its
+// (divisor_sum.h, count_large_perfect.h), the divisor sum of small numbers and its
 // count (small_divisor_sum.h, count_small_perfect.h), and the entry point.
 #pragma once
 

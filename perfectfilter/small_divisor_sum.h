@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "vector_paths.h"
+#include "vector_widths.h"
 
 // The numbers below this have all their divisor pairs found among the
 // candidates 2 to 32 (32 * 32 = 1024).

@@ -19,7 +19,7 @@ std::size_t count_primes(const std::int32_t* numbers, std::size_t size)
         const std::size_t count = size - first < part ? size - first : part;
         // The even large numbers are composite and left out.
         const split_sizes split = split_by_size(numbers + first, count, small_prime_limit, true, small, large);
-        primes += count_small_primes(small, split.small) + count_without_wheel_divisor(large, split.large);
+        primes += count_small_primes(small, split.small) + count_large_primes(large, split.large);
     }
     return primes;
 }

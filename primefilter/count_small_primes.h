@@ -19,7 +19,7 @@ std::size_t count_small_primes_128(const std::uint16_t* numbers, std::size_t cou
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // The same with AVX2 vectors, sixteen numbers at a time; call only where the
-// processor has every feature of SMALL_COUNTS_AVX2_TARGET (path_targets.h).
+// processor has every feature of SMALL_COUNTS_AVX2_TARGET (form_targets.h).
 std::size_t count_small_primes_avx2(const std::uint16_t* numbers, std::size_t count);
 #endif
 

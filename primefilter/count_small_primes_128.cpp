@@ -4,11 +4,12 @@
 
 #ifdef NUMBERFILTERS_HAVE_128
 
+#include "lanes_128.h"
 #include "small_prime_lanes.h"
 
 std::size_t count_small_primes_128(const std::uint16_t* numbers, std::size_t count)
 {
-    return small_prime_lanes::count<lanes_of_8>(numbers, count);
+    return small_prime_lanes::count<lanes_128::u16x8>(numbers, count);
 }
 
 #endif

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "vector_paths.h"
+#include "vector_widths.h"
 
 // Below this, a composite number has a prime factor among 2 to 31.
 inline constexpr std::uint32_t small_prime_limit = 37 * 37;

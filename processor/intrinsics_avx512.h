@@ -1,5 +1,5 @@
 // What the AVX-512 forms are written in: the AVX-512 intrinsics, and
-// AVX512_TARGET(features), which compiles a function for the instructions
+// COMPILED_FOR_AVX512(features), which compiles a function for the instructions
 // named. In every build of the programs these are the compiler's own
 // (<immintrin.h> and its target attribute). In the test-only build with
 // emulated AVX-512 (NUMBERFILTERS_EMULATED_AVX512) the same intrinsics, by
@@ -11,8 +11,9 @@
 
 #ifdef NUMBERFILTERS_EMULATED_AVX512
 #include "emulated_avx512.h"
-#define AVX512_TARGET(features)
+#define COMPILED_FOR_AVX512(features)
 #else
 #include <immintrin.h>
-#define AVX512_TARGET(features) __attribute__((target(features)))
+#include "form_targets.h"
+#define COMPILED_FOR_AVX512(features) COMPILED_FOR(features)
 #endif

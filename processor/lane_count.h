@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
-// The widths the counts use: eight 16-bit lanes, a 128-bit vector (SSE2 or
-// Advanced SIMD), and sixteen, an AVX2 vector.
-using lanes_of_8 = std::uint16_t __attribute__((vector_size(16)));
-using lanes_of_16 = std::uint16_t __attribute__((vector_size(32)));
+// Sixteen 16-bit lanes, an AVX2 vector: the width of the AVX2 counts (the
+// 128-bit ones count in lanes_128::u16x8).
+using u16x16 = std::uint16_t __attribute__((vector_size(32)));
 
 // The constants of a count, made once before its loop: hidden from the
 // optimiser, which would otherwise build each again from immediates in

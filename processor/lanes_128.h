@@ -10,21 +10,23 @@
 // optimiser may not see into, comes from one small file for each
 // instruction set (lanes_128_sse2.h, lanes_128_neon.h).
 //
-// Functions marked LANES_128 may use, on x86-64, SSE4.1's 32-bit
-// multiplication and unsigned minimum, which Advanced SIMD has of its own;
-// a form compiled so is taken only where the processor has SSE4.1.
+// A form's functions compiled COMPILED_FOR_128(LANES_128_TARGET) may use,
+// on x86-64, SSE4.1's 32-bit multiplication and unsigned minimum, which
+// Advanced SIMD has of its own; a form compiled so is taken only where the
+// processor has SSE4.1. On aarch64 the attribute adds nothing: Advanced SIMD
+// is there on every processor.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "path_targets.h"
+#include "form_targets.h"
 
 #if defined(__x86_64__)
-#define LANES_128 __attribute__((target(LANES_128_TARGET)))
+#define COMPILED_FOR_128(features) COMPILED_FOR(features)
 #else
-#define LANES_128
+#define COMPILED_FOR_128(features)
 #endif
 
 namespace lanes_128 {

@@ -32,13 +32,6 @@ inline unsigned lane_mask(u32x4 v)
     return vaddvq_u32(vandq_u32(reinterpret_cast<uint32x4_t>(v), weights));
 }
 
-// The bytes of `v` that `control` names, byte i of the result from byte
-// control[i] (each below 16), with a table lookup.
-inline u8x16 pick_bytes(u8x16 v, u8x16 control)
-{
-    return reinterpret_cast<u8x16>(vqtbl1q_u8(reinterpret_cast<uint8x16_t>(v), reinterpret_cast<uint8x16_t>(control)));
-}
-
 // `v` as a value the optimiser cannot see into, so that a multiplication
 // by it stays one.
 inline u16x8 opaque(u16x8 v)

@@ -23,14 +23,6 @@ inline unsigned lane_mask(u32x4 v)
     return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(v)));
 }
 
-// The bytes of `v` that `control` names, byte i of the result from byte
-// control[i] (each below 16), with SSSE3's pshufb: call only from code
-// compiled for SSE4.1 (LANES_128).
-LANES_128 inline u8x16 pick_bytes(u8x16 v, u8x16 control)
-{
-    return reinterpret_cast<u8x16>(_mm_shuffle_epi8(reinterpret_cast<__m128i>(v), reinterpret_cast<__m128i>(control)));
-}
-
 // `v` as a value the optimiser cannot see into, so that a multiplication
 // by it stays one.
 inline u16x8 opaque(u16x8 v)

@@ -57,7 +57,7 @@ inline constexpr named_feature every_feature[] = {
 };
 
 // The features a target names, as a comma-separated list of the names
-// above (path_targets.h); a name not among them is no constant expression,
+// above (form_targets.h); a name not among them is no constant expression,
 // so a target with one does not compile (stage_paths.h checks every target).
 constexpr processor_features features_named(std::string_view target)
 {
@@ -77,6 +77,23 @@ constexpr processor_features features_named(std::string_view target)
         target = comma == std::string_view::npos ? std::string_view{} : target.substr(comma + 1);
     }
     return named;
+}
+
+// Whether every name in the comma-separated list `target` is one of the
+// names above.
+constexpr bool names_only_known_features(std::string_view target)
+{
+    while (!target.empty()) {
+        const std::size_t comma = target.find(',');
+        const std::string_view name = target.substr(0, comma);
+        bool known = false;
+        for (const named_feature& feature : every_feature)
+            known = known || feature.name == name;
+        if (!known)
+            return false;
+        target = comma == std::string_view::npos ? std::string_view{} : target.substr(comma + 1);
+    }
+    return true;
 }
 
 // Whether `has` has every feature `target` names.

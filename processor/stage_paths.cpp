@@ -24,19 +24,19 @@ const stage_paths& processor_paths()
     return paths;
 }
 
-path_name name_of(wheel_path path)
+path_name name_of(wheel_divisor_path path)
 {
-    return path == wheel_path::avx2_fma ? path_name{256, "avx2_fma"} : portable;
+    return path == wheel_divisor_path::avx2_fma ? path_name{256, "avx2_fma"} : portable;
 }
 
-path_name name_of(batch_path path)
+path_name name_of(wheel_batch_path path)
 {
     switch (path) {
-    case batch_path::avx512:
+    case wheel_batch_path::avx512:
         return {512, "avx512"};
-    case batch_path::avx2:
+    case wheel_batch_path::avx2:
         return {256, "avx2"};
-    case batch_path::lanes_128:
+    case wheel_batch_path::lanes_128:
         return {128, lanes_128_instructions("sse4.1")};
     default:
         return portable;
@@ -67,16 +67,16 @@ path_name name_of(first_check_path path)
     }
 }
 
-path_name name_of(window_path path)
+path_name name_of(reader_path path)
 {
     switch (path) {
-    case window_path::avx512:
+    case reader_path::avx512:
         return {512, "avx512"};
-    case window_path::avx2:
+    case reader_path::avx2:
         return {256, "avx2"};
-    case window_path::strided_128:
+    case reader_path::stride_128:
         return {128, lanes_128_instructions("ssse3")};
-    case window_path::lanes_128:
+    case reader_path::window_128:
         return {128, lanes_128_instructions("sse2")};
     default:
         return portable;

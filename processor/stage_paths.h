@@ -1,73 +1,72 @@
 // The vector path each stage takes, chosen in one place from what the build
-// compiles (vector_paths.h) and what the processor has
+// compiles (vector_widths.h) and what the processor has
 // (processor_features.h): the widest form of each stage whose instructions
 // the processor has all of. Each stage asks processor_paths() and goes the
 // way it says; the tests ask paths_for() about processors they make up.
 #pragma once
 
-#include "path_targets.h"
+#include "form_targets.h"
 #include "processor_features.h"
-#include "vector_paths.h"
+#include "vector_widths.h"
 
 // One number's trial division over the wheel (wheel_divisor).
-enum class wheel_path { portable, avx2_fma };
-// The batched trial division (count_without_wheel_divisor).
-enum class batch_path { portable, lanes_128, avx2, avx512 };
+enum class wheel_divisor_path { portable, avx2_fma };
+// The batched trial division over the wheel (count_large_primes).
+enum class wheel_batch_path { portable, lanes_128, avx2, avx512 };
 // The split of a batch by size for the counts (split_by_size).
 enum class split_path { portable, lanes_128, avx2, avx512 };
 // The small-number counts of both tests.
 enum class small_count_path { portable, lanes_128, avx2 };
 // perfectfilter's first check of large numbers (count_large_perfect).
 enum class first_check_path { portable, avx2, avx512 };
-// The block run's reader (take_plain_numbers); strided_128 is the 128-bit
-// reader with its blocks of short numbers at a fixed stride first.
-enum class window_path { portable, lanes_128, strided_128, avx2, avx512 };
+// The block run's reader (take_plain_numbers): window_128 reads by 32-byte
+// windows only; stride_128, avx2 and avx512 take the blocks of short numbers
+// at a fixed stride first, then the windows.
+enum class reader_path { portable, window_128, stride_128, avx2, avx512 };
 
 struct stage_paths {
-    wheel_path wheel;
-    batch_path batch;
+    wheel_divisor_path wheel_divisor;
+    wheel_batch_path wheel_batch;
     small_count_path small_counts;
     first_check_path first_check;
-    window_path windows;
+    reader_path reader;
     split_path split;
 };
 
 // Each vector form is taken only where the processor has every feature its
-// target names (path_targets.h), and the widest such form of a stage first.
+// target names (form_targets.h), and the widest such form of a stage first.
 
-// Every target names only features the processor layer reads: features_named
-// of one that does not is no constant expression, and the build stops here.
-constexpr bool names_known_features(std::string_view target)
-{
-    return features_named(target).sse2 || true;
-}
-#define NUMBERFILTERS_KNOWN_TARGET(target) static_assert(names_known_features(target));
+// Every target names only features the processor layer reads, or the build
+// stops here: a feature it cannot read would never be found on any
+// processor, and its form never taken.
+#define NUMBERFILTERS_KNOWN_TARGET(target)                                                                           \
+    static_assert(names_only_known_features(target), "a target names a feature the processor layer does not read");
 NUMBERFILTERS_EVERY_TARGET(NUMBERFILTERS_KNOWN_TARGET)
 #undef NUMBERFILTERS_KNOWN_TARGET
 
-constexpr wheel_path wheel_path_for(const processor_features& has)
+constexpr wheel_divisor_path wheel_divisor_path_for(const processor_features& has)
 {
-    return built_with_avx2 && has_every_feature(has, WHEEL_AVX2_TARGET) ? wheel_path::avx2_fma
-                                                                        : wheel_path::portable;
+    return built_with_avx2 && has_every_feature(has, WHEEL_DIVISOR_AVX2_TARGET) ? wheel_divisor_path::avx2_fma
+                                                                        : wheel_divisor_path::portable;
 }
 
 // The 128-bit form needs SSE4.1 on x86-64, Advanced SIMD on aarch64.
-constexpr batch_path batch_path_for(const processor_features& has)
+constexpr wheel_batch_path wheel_batch_path_for(const processor_features& has)
 {
-    if (built_with_avx512 && has_every_feature(has, BATCH_AVX512_TARGET))
-        return batch_path::avx512;
-    if (built_with_avx2 && has_every_feature(has, BATCH_AVX2_TARGET))
-        return batch_path::avx2;
+    if (built_with_avx512 && has_every_feature(has, WHEEL_BATCH_AVX512_TARGET))
+        return wheel_batch_path::avx512;
+    if (built_with_avx2 && has_every_feature(has, WHEEL_BATCH_AVX2_TARGET))
+        return wheel_batch_path::avx2;
     if (built_with_128 && (has_every_feature(has, LANES_128_TARGET) || has.asimd))
-        return batch_path::lanes_128;
-    return batch_path::portable;
+        return wheel_batch_path::lanes_128;
+    return wheel_batch_path::portable;
 }
 
 // AVX2 where the wheel takes its vectors too; otherwise 128 bits, which
 // need only SSE2 (every x86-64 processor) or Advanced SIMD.
 constexpr small_count_path small_count_path_for(const processor_features& has)
 {
-    if (wheel_path_for(has) == wheel_path::avx2_fma && has_every_feature(has, SMALL_COUNTS_AVX2_TARGET))
+    if (wheel_divisor_path_for(has) == wheel_divisor_path::avx2_fma && has_every_feature(has, SMALL_COUNTS_AVX2_TARGET))
         return small_count_path::avx2;
     return built_with_128 && (has.sse2 || has.asimd) ? small_count_path::lanes_128 : small_count_path::portable;
 }
@@ -82,17 +81,17 @@ constexpr first_check_path first_check_path_for(const processor_features& has)
 
 // The AVX-512 reader runs the AVX2 reader's windows too, so it needs both
 // targets' features. The 128-bit reader with its fixed stride needs
-// Advanced SIMD, or SSE2 and every feature of WINDOWS_128_STRIDE_TARGET (its
+// Advanced SIMD, or SSE2 and every feature of READER_STRIDE_128_TARGET (its
 // byte shuffle); without the stride, only SSE2.
-constexpr window_path window_path_for(const processor_features& has)
+constexpr reader_path reader_path_for(const processor_features& has)
 {
-    if (built_with_avx2 && has_every_feature(has, WINDOWS_AVX2_TARGET)) {
-        const bool avx512 = has_every_feature(has, WINDOWS_AVX512_TARGET);
-        return built_with_avx512 && avx512 ? window_path::avx512 : window_path::avx2;
+    if (built_with_avx2 && has_every_feature(has, READER_AVX2_TARGET)) {
+        const bool avx512 = has_every_feature(has, READER_AVX512_TARGET);
+        return built_with_avx512 && avx512 ? reader_path::avx512 : reader_path::avx2;
     }
-    if (built_with_128 && (has.asimd || (has.sse2 && has_every_feature(has, WINDOWS_128_STRIDE_TARGET))))
-        return window_path::strided_128;
-    return built_with_128 && has.sse2 ? window_path::lanes_128 : window_path::portable;
+    if (built_with_128 && (has.asimd || (has.sse2 && has_every_feature(has, READER_STRIDE_128_TARGET))))
+        return reader_path::stride_128;
+    return built_with_128 && has.sse2 ? reader_path::window_128 : reader_path::portable;
 }
 
 // The 128-bit form needs SSE4.1 on x86-64, Advanced SIMD on aarch64.
@@ -109,8 +108,8 @@ constexpr split_path split_path_for(const processor_features& has)
 
 constexpr stage_paths paths_for(const processor_features& has)
 {
-    return {wheel_path_for(has),  batch_path_for(has),  small_count_path_for(has), first_check_path_for(has),
-            window_path_for(has), split_path_for(has)};
+    return {wheel_divisor_path_for(has),  wheel_batch_path_for(has),  small_count_path_for(has), first_check_path_for(has),
+            reader_path_for(has), split_path_for(has)};
 }
 
 // The paths of the processor running this, chosen once.
@@ -122,9 +121,9 @@ struct path_name {
     unsigned bits;
     const char* instructions;
 };
-path_name name_of(wheel_path path);
-path_name name_of(batch_path path);
+path_name name_of(wheel_divisor_path path);
+path_name name_of(wheel_batch_path path);
 path_name name_of(small_count_path path);
 path_name name_of(first_check_path path);
-path_name name_of(window_path path);
+path_name name_of(reader_path path);
 path_name name_of(split_path path);

@@ -2,38 +2,38 @@
 // form for this processor.
 #include "plain_numbers.h"
 
-#include "take_windows.h"
+#include "window_reader.h"
 
 std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity)
 {
-    switch (processor_paths().windows) {
+    switch (processor_paths().reader) {
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    case window_path::avx512:
-        return take_plain_numbers_avx512(pos, end, numbers, capacity);
+    case reader_path::avx512:
+        return take_stride_then_window_avx512(pos, end, numbers, capacity);
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    case window_path::avx2:
-        return take_plain_numbers_avx2_stride(pos, end, numbers, capacity);
+    case reader_path::avx2:
+        return take_stride_then_window_avx2(pos, end, numbers, capacity);
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
-    case window_path::strided_128:
-        return take_plain_numbers_strided_128(pos, end, numbers, capacity);
-    case window_path::lanes_128:
-        return take_plain_numbers_128(pos, end, numbers, capacity);
+    case reader_path::stride_128:
+        return take_stride_then_window_128(pos, end, numbers, capacity);
+    case reader_path::window_128:
+        return take_by_window_128(pos, end, numbers, capacity);
 #endif
     default:
-        return take_plain_numbers_portable(pos, end, numbers, capacity);
+        return take_by_window_portable(pos, end, numbers, capacity);
     }
 }
 
-std::size_t take_plain_numbers_portable(const char*& pos, const char* end, std::int32_t* numbers,
+std::size_t take_by_window_portable(const char*& pos, const char* end, std::int32_t* numbers,
                                         std::size_t capacity)
 {
     return take_numbers(pos, end, numbers, capacity, classify_window_portable, no_window_values{}, digits_value);
 }
 
 #ifdef NUMBERFILTERS_HAVE_128
-std::size_t take_plain_numbers_128(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity)
+std::size_t take_by_window_128(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity)
 {
     return take_numbers(pos, end, numbers, capacity, classify_window_128, window_values_128, digits_value);
 }

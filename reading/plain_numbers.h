@@ -22,21 +22,21 @@
 std::size_t take_plain_numbers(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
 
 // The same with the portable classification of windows.
-std::size_t take_plain_numbers_portable(const char*& pos, const char* end, std::int32_t* numbers,
+std::size_t take_by_window_portable(const char*& pos, const char* end, std::int32_t* numbers,
                                         std::size_t capacity);
 
 #ifdef NUMBERFILTERS_HAVE_128
 // The same with 128-bit vectors (SSE2 on x86-64, Advanced SIMD on aarch64),
 // which every processor the build is for has.
-std::size_t take_plain_numbers_128(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
+std::size_t take_by_window_128(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_128
 // The same 128-bit reader with the blocks of short numbers taken at a fixed
-// stride first (take_plain_numbers_stride_128), then the windows; call only
-// where the processor has what window_path::strided_128 needs (on x86-64,
+// stride first (take_at_stride_128), then the windows; call only
+// where the processor has what reader_path::stride_128 needs (on x86-64,
 // SSE3 and SSSE3 besides SSE2).
-std::size_t take_plain_numbers_strided_128(const char*& pos, const char* end, std::int32_t* numbers,
+std::size_t take_stride_then_window_128(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity);
 // The fixed-stride reader by itself: takes the plain numbers at the start of
 // [pos, end) 64 bytes at a time, while each block holds only numbers of one
@@ -45,20 +45,20 @@ std::size_t take_plain_numbers_strided_128(const char*& pos, const char* end, st
 // no number is under way). Reads only where 80 bytes from the block are
 // before `end`, and only while capacity has room for 32 more numbers; it may
 // write up to 32 numbers past those it takes, never past capacity.
-std::size_t take_plain_numbers_stride_128(const char*& pos, const char* end, std::int32_t* numbers,
+std::size_t take_at_stride_128(const char*& pos, const char* end, std::int32_t* numbers,
                                           std::size_t capacity);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // The same with AVX2 vectors; call only where the processor has every
-// feature of WINDOWS_AVX2_TARGET (path_targets.h). With the classification and the values of a window for the tests.
-std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
+// feature of READER_AVX2_TARGET (form_targets.h). With the classification and the values of a window for the tests.
+std::size_t take_by_window_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
 window_classes classify_window_avx2(const char* p);
 void window_values_avx2(const char* p, std::uint16_t values[window_size]);
 // The AVX2 reader with the blocks of short numbers first taken at a fixed
-// stride (take_plain_numbers_stride_avx2), then the windows: what the AVX2
-// path takes, with the same needs (WINDOWS_AVX2_TARGET).
-std::size_t take_plain_numbers_avx2_stride(const char*& pos, const char* end, std::int32_t* numbers,
+// stride (take_at_stride_avx2), then the windows: what the AVX2
+// path takes, with the same needs (READER_AVX2_TARGET).
+std::size_t take_stride_then_window_avx2(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity);
 // The AVX2 fixed-stride reader by itself: takes the plain numbers at the
 // start of [pos, end) 64 bytes at a time, while each block holds only
@@ -68,16 +68,16 @@ std::size_t take_plain_numbers_avx2_stride(const char*& pos, const char* end, st
 // from the block are before `end`, and only while capacity has room for 32
 // more numbers; it may write up to 32 numbers past those it takes, never
 // past capacity.
-std::size_t take_plain_numbers_stride_avx2(const char*& pos, const char* end, std::int32_t* numbers,
+std::size_t take_at_stride_avx2(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 // The same reader with AVX-512: the blocks of short numbers taken at a fixed
-// stride (take_plain_numbers_stride_avx512), then the windows with their
+// stride (take_at_stride_avx512), then the windows with their
 // values packed (F, BW, VL and VBMI2); call only where the processor has
-// what window_path::avx512 needs.
-std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::int32_t* numbers,
+// what reader_path::avx512 needs.
+std::size_t take_stride_then_window_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                       std::size_t capacity);
 // The fixed-stride reader by itself: takes the plain numbers at the start of
 // [pos, end) 64 bytes at a time, while each block holds only numbers of one
@@ -86,6 +86,6 @@ std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::in
 // no number is under way). Reads only where 128 bytes from the block are
 // before `end`, and only while capacity has room for 32 more numbers; it may
 // write up to 32 numbers past those it takes, never past capacity.
-std::size_t take_plain_numbers_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,
+std::size_t take_at_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                              std::size_t capacity);
 #endif

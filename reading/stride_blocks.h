@@ -2,8 +2,8 @@
 // every width: from the masks of the block's digits and of the bytes a
 // stride may take, which numbers end in the block, whether the stride may
 // take it, and how far the text is taken after it. Each form makes the
-// masks and the numbers' values its own way (plain_numbers_stride_avx512.cpp,
-// plain_numbers_stride_avx2.cpp, plain_numbers_stride_128.cpp).
+// masks and the numbers' values its own way (stride_reader_avx512.cpp,
+// stride_reader_avx2.cpp, stride_reader_128.cpp).
 #pragma once
 
 #include <bit>

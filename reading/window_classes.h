@@ -2,13 +2,13 @@
 // byte at offset i): the classes the block run tells apart. The portable
 // form works on eight bytes at a time in plain integers; the 128-bit form,
 // one source for SSE2 on x86-64 and Advanced SIMD on aarch64, is in
-// window_classes_128.h, and the AVX2 form in plain_numbers_avx2.cpp.
+// window_classes_128.h, and the AVX2 form in window_reader_avx2.cpp.
 #pragma once
 
 #include <cstdint>
 
 #include "scan_number.h"
-#include "vector_paths.h"
+#include "vector_widths.h"
 
 inline constexpr unsigned window_size = 32;
 

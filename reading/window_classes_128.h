@@ -3,7 +3,7 @@
 // comparison a class, and the bytes' results gathered into bit masks. With
 // them, the values of the short numbers that end at each byte, for every
 // byte at once, made 16 bytes at a time from the 16 before, as the reader at
-// a fixed stride (plain_numbers_stride_128.cpp) makes them too.
+// a fixed stride (stride_reader_128.cpp) makes them too.
 #pragma once
 
 #include <cstdint>
@@ -158,7 +158,7 @@ inline void part_values(const value_part& part, const value_part& earlier, u16x8
 
 // 100 in every lane, kept from being folded into shifts and adds: one
 // multiplication is fewer steps.
-inline u16x8 hundreds()
+inline u16x8 hundred_in_every_lane()
 {
     return lanes_128::opaque(u16x8{} + 100);
 }
@@ -175,7 +175,7 @@ inline u16x8 hundreds()
     const value_part before_window{};
     const value_part low = value_part_of(lanes_128::load(p), before_window);
     const value_part high = value_part_of(lanes_128::load(p + 16), low);
-    const u16x8 hundred = hundreds();
+    const u16x8 hundred = hundred_in_every_lane();
     u16x8 first;
     u16x8 second;
     part_values(low, before_window, hundred, first, second);

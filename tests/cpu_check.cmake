@@ -38,22 +38,22 @@ foreach(i RANGE 1 900)
     string(APPEND numbers "${line_end}${short}")
 endforeach()
 file(WRITE ${WORK}/input "${numbers} 4294967291 -1\n")
-set(haswell "wheel 256 avx2_fma batch 256 avx2 small 256 avx2 check 256 avx2 windows 256 avx2 split 256 avx2")
+set(haswell "wheel_divisor 256 avx2_fma wheel_batch 256 avx2 small_counts 256 avx2 first_check 256 avx2 reader 256 avx2 split 256 avx2")
 if(EMULATED_AVX512)
-    set(haswell "wheel 256 avx2_fma batch 512 avx512 small 256 avx2 check 512 avx512 windows 512 avx512 split 512 avx512")
+    set(haswell "wheel_divisor 256 avx2_fma wheel_batch 512 avx512 small_counts 256 avx2 first_check 512 avx512 reader 512 avx512 split 512 avx512")
 endif()
 # model | the paths it must take | at MAX_VECTOR_BITS 128 (at 0: portable)
-set(no_ssse3 "wheel 0 portable batch 0 portable small 128 sse2 check 0 portable windows 128 sse2 split 0 portable")
-set(no_sse41 "wheel 0 portable batch 0 portable small 128 sse2 check 0 portable windows 128 ssse3 split 0 portable")
-set(sse41 "wheel 0 portable batch 128 sse4.1 small 128 sse2 check 0 portable windows 128 ssse3 split 128 sse4.1")
+set(no_ssse3 "wheel_divisor 0 portable wheel_batch 0 portable small_counts 128 sse2 first_check 0 portable reader 128 sse2 split 0 portable")
+set(no_sse41 "wheel_divisor 0 portable wheel_batch 0 portable small_counts 128 sse2 first_check 0 portable reader 128 ssse3 split 0 portable")
+set(sse41 "wheel_divisor 0 portable wheel_batch 128 sse4.1 small_counts 128 sse2 first_check 0 portable reader 128 ssse3 split 128 sse4.1")
 set(models
     "core2duo,-ssse3|${no_ssse3}|${no_ssse3}"
     "core2duo|${no_sse41}|${no_sse41}"
     "Nehalem|${sse41}|${sse41}"
     "SandyBridge|${sse41}|${sse41}"
     "Haswell,-avx2|${sse41}|${sse41}"
-    "Haswell,-fma|wheel 0 portable batch 256 avx2 small 128 sse2 check 256 avx2 windows 256 avx2 split 256 avx2|${sse41}"
-    "Haswell,-bmi1,-bmi2|wheel 256 avx2_fma batch 256 avx2 small 256 avx2 check 256 avx2 windows 128 ssse3 split 256 avx2|${sse41}"
+    "Haswell,-fma|wheel_divisor 0 portable wheel_batch 256 avx2 small_counts 128 sse2 first_check 256 avx2 reader 256 avx2 split 256 avx2|${sse41}"
+    "Haswell,-bmi1,-bmi2|wheel_divisor 256 avx2_fma wheel_batch 256 avx2 small_counts 256 avx2 first_check 256 avx2 reader 128 ssse3 split 256 avx2|${sse41}"
     "Haswell,-popcnt|${sse41}|${sse41}"
     "Haswell,-fma,-popcnt,-bmi1,-bmi2|${sse41}|${sse41}"
     "Haswell|${haswell}|${sse41}")
@@ -62,7 +62,7 @@ foreach(entry ${models})
     list(GET parts 0 model)
     list(GET parts 1 expected)
     if(MAX_VECTOR_BITS EQUAL 0)
-        set(expected "wheel 0 portable batch 0 portable small 0 portable check 0 portable windows 0 portable split 0 portable")
+        set(expected "wheel_divisor 0 portable wheel_batch 0 portable small_counts 0 portable first_check 0 portable reader 0 portable split 0 portable")
     elseif(MAX_VECTOR_BITS EQUAL 128)
         list(GET parts 2 expected)
     endif()

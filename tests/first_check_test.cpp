@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "first_check.h"
+#include "count_large_perfect.h"
 #include "is_perfect.h"
 #include "skip_reason.h"
 #include "smooth_numbers.h"

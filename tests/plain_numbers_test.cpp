@@ -38,39 +38,39 @@ struct take_form {
 // the AVX2 form, and the AVX-512 one.
 #ifdef NUMBERFILTERS_HAVE_128
 const bool has_strided_128_windows =
-    this_processor().asimd || (this_processor().sse2 && has_every_feature(this_processor(), WINDOWS_128_STRIDE_TARGET));
+    this_processor().asimd || (this_processor().sse2 && has_every_feature(this_processor(), READER_STRIDE_128_TARGET));
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-const bool has_avx2_windows = has_every_feature(this_processor(), WINDOWS_AVX2_TARGET);
+const bool has_avx2_windows = has_every_feature(this_processor(), READER_AVX2_TARGET);
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
-const bool has_avx512_windows = processor_paths().windows == window_path::avx512;
+const bool has_avx512_windows = processor_paths().reader == reader_path::avx512;
 #endif
 
 const take_form take_forms[] = {
     {"take_plain_numbers", take_plain_numbers},
-    {"take_plain_numbers_portable", take_plain_numbers_portable},
+    {"take_by_window_portable", take_by_window_portable},
 #ifdef NUMBERFILTERS_HAVE_128
-    {"take_plain_numbers_128", take_plain_numbers_128},
-    {"take_plain_numbers_strided_128", has_strided_128_windows ? take_plain_numbers_strided_128 : nullptr},
+    {"take_by_window_128", take_by_window_128},
+    {"take_stride_then_window_128", has_strided_128_windows ? take_stride_then_window_128 : nullptr},
 #else
-    {"take_plain_numbers_128", nullptr},
-    {"take_plain_numbers_strided_128", nullptr},
+    {"take_by_window_128", nullptr},
+    {"take_stride_then_window_128", nullptr},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    {"take_plain_numbers_avx2", has_avx2_windows ? take_plain_numbers_avx2 : nullptr},
+    {"take_by_window_avx2", has_avx2_windows ? take_by_window_avx2 : nullptr},
 #else
-    {"take_plain_numbers_avx2", nullptr},
+    {"take_by_window_avx2", nullptr},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    {"take_plain_numbers_avx2_stride", has_avx2_windows ? take_plain_numbers_avx2_stride : nullptr},
+    {"take_stride_then_window_avx2", has_avx2_windows ? take_stride_then_window_avx2 : nullptr},
 #else
-    {"take_plain_numbers_avx2_stride", nullptr},
+    {"take_stride_then_window_avx2", nullptr},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    {"take_plain_numbers_avx512", has_avx512_windows ? take_plain_numbers_avx512 : nullptr},
+    {"take_stride_then_window_avx512", has_avx512_windows ? take_stride_then_window_avx512 : nullptr},
 #else
-    {"take_plain_numbers_avx512", nullptr},
+    {"take_stride_then_window_avx512", nullptr},
 #endif
 };
 
@@ -595,14 +595,14 @@ struct stride_form {
 
 const stride_form stride_forms[] = {
 #ifdef NUMBERFILTERS_HAVE_128
-    {"take_plain_numbers_stride_128", has_strided_128_windows ? take_plain_numbers_stride_128 : nullptr, 80},
+    {"take_at_stride_128", has_strided_128_windows ? take_at_stride_128 : nullptr, 80},
 #else
-    {"take_plain_numbers_stride_128", nullptr, 80},
+    {"take_at_stride_128", nullptr, 80},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    {"take_plain_numbers_stride_avx512", has_avx512_windows ? take_plain_numbers_stride_avx512 : nullptr, 128},
+    {"take_at_stride_avx512", has_avx512_windows ? take_at_stride_avx512 : nullptr, 128},
 #else
-    {"take_plain_numbers_stride_avx512", nullptr, 128},
+    {"take_at_stride_avx512", nullptr, 128},
 #endif
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "vector_paths.h"
+#include "vector_widths.h"
 
 inline std::string skip_reason(std::string_view form)
 {

@@ -25,8 +25,8 @@ TEST(stage_paths, the_wheel_takes_its_vectors_only_with_both_avx2_and_fma)
     bool processor_features::*const names[] = {&processor_features::avx2, &processor_features::fma};
     for (unsigned bits = 0; bits < 4; ++bits) {
         const bool both = bits == 3;
-        EXPECT_EQ(wheel_path_for(with(bits, names)),
-                  both && built_with_avx2 ? wheel_path::avx2_fma : wheel_path::portable)
+        EXPECT_EQ(wheel_divisor_path_for(with(bits, names)),
+                  both && built_with_avx2 ? wheel_divisor_path::avx2_fma : wheel_divisor_path::portable)
             << bits;
     }
 }
@@ -36,7 +36,7 @@ TEST(stage_paths, the_wheel_takes_its_vectors_only_with_both_avx2_and_fma)
 // SIMD, and what the build has.
 TEST(stage_paths, the_batch_takes_each_width_only_with_all_it_needs)
 {
-    const batch_path lanes_128 = built_with_128 ? batch_path::lanes_128 : batch_path::portable;
+    const wheel_batch_path lanes_128 = built_with_128 ? wheel_batch_path::lanes_128 : wheel_batch_path::portable;
     bool processor_features::*const names[] = {&processor_features::sse41, &processor_features::avx2,
                                                &processor_features::avx512f};
     for (unsigned bits = 0; bits < 8; ++bits) {
@@ -44,15 +44,15 @@ TEST(stage_paths, the_batch_takes_each_width_only_with_all_it_needs)
         // Each width with what it needs, in a build that has it; else the
         // next narrower. The AVX2 forms are compiled for SSE4.1 too.
         const bool avx2 = has.avx2 && has.sse41;
-        const batch_path want = built_with_avx512 && avx2 && has.avx512f ? batch_path::avx512
-                                : built_with_avx2 && avx2                ? batch_path::avx2
+        const wheel_batch_path want = built_with_avx512 && avx2 && has.avx512f ? wheel_batch_path::avx512
+                                : built_with_avx2 && avx2                ? wheel_batch_path::avx2
                                 : has.sse41                              ? lanes_128
-                                                                         : batch_path::portable;
-        EXPECT_EQ(batch_path_for(has), want) << bits;
+                                                                         : wheel_batch_path::portable;
+        EXPECT_EQ(wheel_batch_path_for(has), want) << bits;
     }
     processor_features arm{};
     arm.asimd = true;
-    EXPECT_EQ(batch_path_for(arm), lanes_128);
+    EXPECT_EQ(wheel_batch_path_for(arm), lanes_128);
 }
 
 TEST(stage_paths, the_small_counts_take_avx2_with_the_wheel_and_128_bits_otherwise)
@@ -90,9 +90,9 @@ TEST(stage_paths, the_first_check_takes_each_form_only_with_every_feature_its_ta
 // each one missing alone keeps its path from being taken (POPCNT both).
 TEST(stage_paths, the_windows_take_avx2_only_with_bmi_too_avx512_only_with_all_its_parts_on_top)
 {
-    const window_path otherwise = built_with_128 ? window_path::strided_128 : window_path::portable;
-    const window_path avx2 = built_with_avx2 ? window_path::avx2 : otherwise;
-    const window_path avx512 = built_with_avx512 ? window_path::avx512 : avx2;
+    const reader_path otherwise = built_with_128 ? reader_path::stride_128 : reader_path::portable;
+    const reader_path avx2 = built_with_avx2 ? reader_path::avx2 : otherwise;
+    const reader_path avx512 = built_with_avx512 ? reader_path::avx512 : avx2;
     bool processor_features::*const names[] = {
         &processor_features::avx2,       &processor_features::bmi,         &processor_features::avx512f,
         &processor_features::avx512bw,   &processor_features::avx512vl,    &processor_features::avx512vbmi,
@@ -101,13 +101,13 @@ TEST(stage_paths, the_windows_take_avx2_only_with_bmi_too_avx512_only_with_all_i
     for (unsigned bits = 0; bits < 256; ++bits) {
         const processor_features has = with(bits, names);
         const bool all_avx512 = has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi && has.avx512vbmi2;
-        const window_path expected = !(has.avx2 && has.bmi && has.popcnt) ? otherwise : all_avx512 ? avx512 : avx2;
-        EXPECT_EQ(window_path_for(has), expected) << bits;
+        const reader_path expected = !(has.avx2 && has.bmi && has.popcnt) ? otherwise : all_avx512 ? avx512 : avx2;
+        EXPECT_EQ(reader_path_for(has), expected) << bits;
     }
-    EXPECT_EQ(window_path_for(processor_features{}), window_path::portable);
+    EXPECT_EQ(reader_path_for(processor_features{}), reader_path::portable);
     processor_features arm{};
     arm.asimd = true;
-    EXPECT_EQ(window_path_for(arm), built_with_128 ? window_path::strided_128 : window_path::portable);
+    EXPECT_EQ(reader_path_for(arm), built_with_128 ? reader_path::stride_128 : reader_path::portable);
 }
 
 // Below AVX2, the windows take the 128-bit reader with its fixed stride
@@ -115,8 +115,8 @@ TEST(stage_paths, the_windows_take_avx2_only_with_bmi_too_avx512_only_with_all_i
 // without the stride with SSE2 alone, whatever else is missing.
 TEST(stage_paths, the_windows_take_the_fixed_stride_at_128_bits_only_with_ssse3_and_sse3_or_advanced_simd)
 {
-    const window_path strided = built_with_128 ? window_path::strided_128 : window_path::portable;
-    const window_path plain = built_with_128 ? window_path::lanes_128 : window_path::portable;
+    const reader_path strided = built_with_128 ? reader_path::stride_128 : reader_path::portable;
+    const reader_path plain = built_with_128 ? reader_path::window_128 : reader_path::portable;
     bool processor_features::*const names[] = {&processor_features::sse2, &processor_features::sse3,
                                                &processor_features::ssse3, &processor_features::asimd,
                                                &processor_features::sse41, &processor_features::popcnt};
@@ -124,10 +124,10 @@ TEST(stage_paths, the_windows_take_the_fixed_stride_at_128_bits_only_with_ssse3_
         // A processor without AVX2, whose wider readers are not taken.
         processor_features has = with(bits, names);
         has.avx2 = false;
-        const window_path want = has.asimd || (has.sse2 && has.sse3 && has.ssse3) ? strided
+        const reader_path want = has.asimd || (has.sse2 && has.sse3 && has.ssse3) ? strided
                                  : has.sse2                                        ? plain
-                                                                                   : window_path::portable;
-        EXPECT_EQ(window_path_for(has), want) << bits;
+                                                                                   : reader_path::portable;
+        EXPECT_EQ(reader_path_for(has), want) << bits;
     }
 }
 
@@ -158,16 +158,16 @@ TEST(stage_paths, this_processor_takes_the_paths_its_features_give)
 {
     const stage_paths chosen = processor_paths();
     const stage_paths expected = paths_for(read_processor_features());
-    EXPECT_EQ(chosen.wheel, expected.wheel);
-    EXPECT_EQ(chosen.batch, expected.batch);
+    EXPECT_EQ(chosen.wheel_divisor, expected.wheel_divisor);
+    EXPECT_EQ(chosen.wheel_batch, expected.wheel_batch);
     EXPECT_EQ(chosen.small_counts, expected.small_counts);
     EXPECT_EQ(chosen.first_check, expected.first_check);
-    EXPECT_EQ(chosen.windows, expected.windows);
+    EXPECT_EQ(chosen.reader, expected.reader);
     EXPECT_EQ(chosen.split, expected.split);
 #if defined(__aarch64__)
     // Every ARMv8-A processor has Advanced SIMD.
     EXPECT_TRUE(this_processor().asimd);
-    EXPECT_EQ(chosen.batch, built_with_128 ? batch_path::lanes_128 : batch_path::portable);
+    EXPECT_EQ(chosen.wheel_batch, built_with_128 ? wheel_batch_path::lanes_128 : wheel_batch_path::portable);
 #endif
 }
 

@@ -49,20 +49,20 @@ struct path {
 };
 
 path paths[] = {
-    {"chosen", count_without_wheel_divisor, true},
-    {"portable", count_without_wheel_divisor_portable, true},
+    {"chosen", count_large_primes, true},
+    {"portable", count_large_primes_portable, true},
 #ifdef NUMBERFILTERS_HAVE_128
-    {"lanes_128", count_without_wheel_divisor_128, this_processor().sse41 || this_processor().asimd},
+    {"lanes_128", count_large_primes_128, this_processor().sse41 || this_processor().asimd},
 #else
     {"lanes_128", nullptr, false},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    {"avx2", count_without_wheel_divisor_avx2, this_processor().avx2},
+    {"avx2", count_large_primes_avx2, this_processor().avx2},
 #else
     {"avx2", nullptr, false},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    {"avx512", count_without_wheel_divisor_avx512, processor_paths().batch == batch_path::avx512},
+    {"avx512", count_large_primes_avx512, processor_paths().wheel_batch == wheel_batch_path::avx512},
 #else
     {"avx512", nullptr, false},
 #endif

@@ -135,20 +135,20 @@ std::size_t count_with(wheel_batch_steps steps, std::uint32_t* numbers, std::siz
 
 }  // namespace
 
-std::size_t count_without_wheel_divisor_portable(std::uint32_t* numbers, std::size_t count)
+std::size_t count_large_primes_portable(std::uint32_t* numbers, std::size_t count)
 {
     return count_with({make_wheel_inverses_portable, strike_divisible_portable}, numbers, count);
 }
 
 #ifdef NUMBERFILTERS_HAVE_128
-std::size_t count_without_wheel_divisor_128(std::uint32_t* numbers, std::size_t count)
+std::size_t count_large_primes_128(std::uint32_t* numbers, std::size_t count)
 {
     return count_with({make_wheel_inverses_128, strike_divisible_128}, numbers, count);
 }
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
-std::size_t count_without_wheel_divisor_avx2(std::uint32_t* numbers, std::size_t count)
+std::size_t count_large_primes_avx2(std::uint32_t* numbers, std::size_t count)
 {
     return count_with({make_wheel_inverses_avx2, strike_divisible_avx2}, numbers, count);
 }
@@ -156,28 +156,28 @@ std::size_t count_without_wheel_divisor_avx2(std::uint32_t* numbers, std::size_t
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 // The inverses are made with AVX2, which every processor with AVX-512 has.
-std::size_t count_without_wheel_divisor_avx512(std::uint32_t* numbers, std::size_t count)
+std::size_t count_large_primes_avx512(std::uint32_t* numbers, std::size_t count)
 {
     return count_with({make_wheel_inverses_avx2, strike_divisible_avx512}, numbers, count);
 }
 #endif
 
-std::size_t count_without_wheel_divisor(std::uint32_t* numbers, std::size_t count)
+std::size_t count_large_primes(std::uint32_t* numbers, std::size_t count)
 {
-    switch (processor_paths().batch) {
+    switch (processor_paths().wheel_batch) {
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    case batch_path::avx512:
-        return count_without_wheel_divisor_avx512(numbers, count);
+    case wheel_batch_path::avx512:
+        return count_large_primes_avx512(numbers, count);
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    case batch_path::avx2:
-        return count_without_wheel_divisor_avx2(numbers, count);
+    case wheel_batch_path::avx2:
+        return count_large_primes_avx2(numbers, count);
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
-    case batch_path::lanes_128:
-        return count_without_wheel_divisor_128(numbers, count);
+    case wheel_batch_path::lanes_128:
+        return count_large_primes_128(numbers, count);
 #endif
     default:
-        return count_without_wheel_divisor_portable(numbers, count);
+        return count_large_primes_portable(numbers, count);
     }
 }

@@ -14,26 +14,26 @@
 // root. Each number n is odd, with 37 * 37 <= n < 2^31. numbers is scratch:
 // its contents and order may be changed. So for such numbers this counts the
 // primes.
-// Uses the widest vector path the processor has (processor_paths().batch).
-std::size_t count_without_wheel_divisor(std::uint32_t* numbers, std::size_t count);
+// Uses the widest vector path the processor has (processor_paths().wheel_batch).
+std::size_t count_large_primes(std::uint32_t* numbers, std::size_t count);
 
 // The same count with plain integer multiplications, on any processor.
-std::size_t count_without_wheel_divisor_portable(std::uint32_t* numbers, std::size_t count);
+std::size_t count_large_primes_portable(std::uint32_t* numbers, std::size_t count);
 
 #ifdef NUMBERFILTERS_HAVE_128
 // The same count with 128-bit vectors; call only where the processor has
 // every feature of LANES_128_TARGET (x86-64) or on aarch64.
-std::size_t count_without_wheel_divisor_128(std::uint32_t* numbers, std::size_t count);
+std::size_t count_large_primes_128(std::uint32_t* numbers, std::size_t count);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // The same count with AVX2 vectors; call only where the processor has every
-// feature of BATCH_AVX2_TARGET (path_targets.h).
-std::size_t count_without_wheel_divisor_avx2(std::uint32_t* numbers, std::size_t count);
+// feature of WHEEL_BATCH_AVX2_TARGET (form_targets.h).
+std::size_t count_large_primes_avx2(std::uint32_t* numbers, std::size_t count);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 // The same count with AVX-512 vectors; call only where the processor has
-// every feature of BATCH_AVX512_TARGET.
-std::size_t count_without_wheel_divisor_avx512(std::uint32_t* numbers, std::size_t count);
+// every feature of WHEEL_BATCH_AVX512_TARGET.
+std::size_t count_large_primes_avx512(std::uint32_t* numbers, std::size_t count);
 #endif

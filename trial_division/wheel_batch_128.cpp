@@ -13,6 +13,8 @@
 
 #include "lanes_128.h"
 
+#define THIS_FORM COMPILED_FOR_128(LANES_128_TARGET)
+
 namespace {
 
 using lanes_128::load;
@@ -21,7 +23,7 @@ using lanes_128::u32x4;
 
 constexpr std::size_t lanes = 4;
 
-LANES_128 inline u32x4 least_of(u32x4 a, u32x4 b)
+THIS_FORM inline u32x4 least_of(u32x4 a, u32x4 b)
 {
     return a < b ? a : b;
 }
@@ -40,7 +42,7 @@ constexpr std::size_t block_vectors = 8;
 constexpr std::size_t block_vectors = 6;
 #endif
 
-LANES_128 void strike_block(std::uint32_t* numbers, const std::uint32_t* inverses, const octave_run* runs,
+THIS_FORM void strike_block(std::uint32_t* numbers, const std::uint32_t* inverses, const octave_run* runs,
                             std::size_t run_count)
 {
     u32x4 n[block_vectors];
@@ -77,7 +79,7 @@ LANES_128 void strike_block(std::uint32_t* numbers, const std::uint32_t* inverse
 }
 
 // The same for one vector of numbers[0, 4).
-LANES_128 void strike_4(std::uint32_t* numbers, const std::uint32_t* inverses, const octave_run* runs,
+THIS_FORM void strike_4(std::uint32_t* numbers, const std::uint32_t* inverses, const octave_run* runs,
                         std::size_t run_count)
 {
     u32x4 n = load(numbers);
@@ -96,7 +98,7 @@ LANES_128 void strike_4(std::uint32_t* numbers, const std::uint32_t* inverses, c
 // Each row's eight candidates in two vectors, its turn's start added to its
 // eight residues, and their inverses by Newton's four steps in 32-bit lanes,
 // which wrap as the scalar form does.
-LANES_128 void make_wheel_inverses_128(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses)
+THIS_FORM void make_wheel_inverses_128(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses)
 {
     for (std::uint32_t row = first; row < end; ++row, inverses += 2 * lanes) {
         const std::uint32_t* residues = wheel_210_residues + row_size * (row % rows_a_turn);
@@ -115,7 +117,7 @@ LANES_128 void make_wheel_inverses_128(std::uint32_t first, std::uint32_t end, s
 }
 
 // Aligned to a cache line, as the wider forms are, for the same reason.
-[[gnu::aligned(64)]] LANES_128 void strike_divisible_128(std::uint32_t* numbers, std::size_t count,
+[[gnu::aligned(64)]] THIS_FORM void strike_divisible_128(std::uint32_t* numbers, std::size_t count,
                                                          const std::uint32_t* inverses, const octave_run* runs,
                                                          std::size_t run_count)
 {

@@ -10,11 +10,11 @@
 
 namespace {
 
-#define AVX2 __attribute__((target(BATCH_AVX2_TARGET)))
+#define THIS_FORM COMPILED_FOR(WHEEL_BATCH_AVX2_TARGET)
 
 constexpr std::size_t lanes = 8;
 
-AVX2 inline __m256i broadcast(std::uint32_t value)
+THIS_FORM inline __m256i broadcast(std::uint32_t value)
 {
     return _mm256_set1_epi32(static_cast<int>(value));
 }
@@ -22,7 +22,7 @@ AVX2 inline __m256i broadcast(std::uint32_t value)
 // All ones in the lanes whose least product is below the run's threshold
 // (AVX2 compares only signed lanes, so least < threshold is taken as
 // min(least, threshold - 1) == least).
-AVX2 inline __m256i below(__m256i least, std::uint32_t threshold)
+THIS_FORM inline __m256i below(__m256i least, std::uint32_t threshold)
 {
     return _mm256_cmpeq_epi32(_mm256_min_epu32(least, broadcast(threshold - 1)), least);
 }
@@ -31,7 +31,7 @@ AVX2 inline __m256i below(__m256i least, std::uint32_t threshold)
 // candidates a step, their products taken together before they meet the
 // minimum (GCC otherwise copies every minimum from one register to another
 // at each step).
-AVX2 inline __m256i products(__m256i n, __m256i a, __m256i b)
+THIS_FORM inline __m256i products(__m256i n, __m256i a, __m256i b)
 {
     return _mm256_min_epu32(_mm256_mullo_epi32(n, a), _mm256_mullo_epi32(n, b));
 }
@@ -41,7 +41,7 @@ AVX2 inline __m256i products(__m256i n, __m256i a, __m256i b)
 // while the candidates go by, each broadcast once for all four; four
 // independent minimums, one a vector. Loads and stores are unaligned, as the
 // numbers may start anywhere.
-AVX2 void strike_32(std::uint32_t* numbers, const std::uint32_t* inverses, const octave_run* runs,
+THIS_FORM void strike_32(std::uint32_t* numbers, const std::uint32_t* inverses, const octave_run* runs,
                     std::size_t run_count)
 {
     const auto address = [numbers](std::size_t k) { return reinterpret_cast<__m256i*>(numbers + k * lanes); };
@@ -88,7 +88,7 @@ AVX2 void strike_32(std::uint32_t* numbers, const std::uint32_t* inverses, const
 // The same for the lanes of numbers[0, 8) that mask is all ones in, one
 // vector, with masked loads and stores: the lanes outside the mask are
 // neither read nor written.
-AVX2 void strike_8(std::uint32_t* numbers, __m256i mask, const std::uint32_t* inverses, const octave_run* runs,
+THIS_FORM void strike_8(std::uint32_t* numbers, __m256i mask, const std::uint32_t* inverses, const octave_run* runs,
                    std::size_t run_count)
 {
     const __m256i n = _mm256_maskload_epi32(reinterpret_cast<const int*>(numbers), mask);
@@ -108,7 +108,7 @@ AVX2 void strike_8(std::uint32_t* numbers, __m256i mask, const std::uint32_t* in
 // Each row's eight candidates in one vector, its turn's start added to its
 // eight residues, and their inverses by Newton's four steps in 32-bit lanes,
 // which wrap as the scalar form does.
-AVX2 void make_wheel_inverses_avx2(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses)
+THIS_FORM void make_wheel_inverses_avx2(std::uint32_t first, std::uint32_t end, std::uint32_t* inverses)
 {
     const __m256i two = _mm256_set1_epi32(2);
     for (std::uint32_t row = first; row < end; ++row, inverses += lanes) {
@@ -127,7 +127,7 @@ AVX2 void make_wheel_inverses_avx2(std::uint32_t first, std::uint32_t end, std::
 // Aligned to a cache line, so that the inner loop, where nearly all the time
 // of counting large primes goes, lies the same way across its lines whatever
 // code the linker puts before it: a move of 32 bytes cost about 10% on W3.
-[[gnu::aligned(64)]] AVX2 void strike_divisible_avx2(std::uint32_t* numbers, std::size_t count,
+[[gnu::aligned(64)]] THIS_FORM void strike_divisible_avx2(std::uint32_t* numbers, std::size_t count,
                                                      const std::uint32_t* inverses, const octave_run* runs,
                                                      std::size_t run_count)
 {

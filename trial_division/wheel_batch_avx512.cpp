@@ -18,11 +18,11 @@
 
 namespace {
 
-#define AVX512 AVX512_TARGET(BATCH_AVX512_TARGET)
+#define THIS_FORM COMPILED_FOR_AVX512(WHEEL_BATCH_AVX512_TARGET)
 
 constexpr std::size_t lanes = 16;
 
-AVX512 inline __m512i broadcast(std::uint32_t value)
+THIS_FORM inline __m512i broadcast(std::uint32_t value)
 {
     return _mm512_set1_epi32(static_cast<int>(value));
 }
@@ -34,7 +34,7 @@ AVX512 inline __m512i broadcast(std::uint32_t value)
 // minimum from one register to another at each step).
 constexpr std::size_t block_vectors = 8;
 
-AVX512 void strike_block(std::uint32_t* numbers, const std::uint32_t* inverses, const octave_run* runs,
+THIS_FORM void strike_block(std::uint32_t* numbers, const std::uint32_t* inverses, const octave_run* runs,
                          std::size_t run_count)
 {
     __m512i n[block_vectors];
@@ -77,7 +77,7 @@ AVX512 void strike_block(std::uint32_t* numbers, const std::uint32_t* inverses, 
 
 // The same for the lanes of numbers[0, 16) in `mask`, one vector: the lanes
 // outside the mask are neither read nor written.
-AVX512 void strike_16(std::uint32_t* numbers, __mmask16 mask, const std::uint32_t* inverses, const octave_run* runs,
+THIS_FORM void strike_16(std::uint32_t* numbers, __mmask16 mask, const std::uint32_t* inverses, const octave_run* runs,
                       std::size_t run_count)
 {
     const __m512i n = _mm512_maskz_loadu_epi32(mask, numbers);
@@ -95,7 +95,7 @@ AVX512 void strike_16(std::uint32_t* numbers, __mmask16 mask, const std::uint32_
 }  // namespace
 
 // Aligned to a cache line, as the AVX2 form is, for the same reason.
-[[gnu::aligned(64)]] AVX512 void strike_divisible_avx512(std::uint32_t* numbers, std::size_t count,
+[[gnu::aligned(64)]] THIS_FORM void strike_divisible_avx512(std::uint32_t* numbers, std::size_t count,
                                                          const std::uint32_t* inverses, const octave_run* runs,
                                                          std::size_t run_count)
 {

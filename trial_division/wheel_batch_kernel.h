@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "odd_inverse.h"
-#include "vector_paths.h"
+#include "vector_widths.h"
 #include "wheel_210.h"
 
 // The method takes the wheel's candidates (wheel_210.h) in rows of eight:

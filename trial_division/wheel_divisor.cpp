@@ -16,7 +16,7 @@ std::uint32_t wheel_divisor_portable(std::uint32_t n, std::uint32_t first, std::
 std::uint32_t wheel_divisor(std::uint32_t n, std::uint32_t first, std::uint32_t end)
 {
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if (processor_paths().wheel == wheel_path::avx2_fma)
+    if (processor_paths().wheel_divisor == wheel_divisor_path::avx2_fma)
         return wheel_divisor_avx2(n, first, end);
 #endif
     return wheel_divisor_portable(n, first, end);

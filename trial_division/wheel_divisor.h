@@ -33,6 +33,6 @@ std::uint32_t wheel_divisor_portable(std::uint32_t n, std::uint32_t first, std::
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // The same answers with AVX2 and FMA vectors; call only where the processor
-// has every feature of WHEEL_AVX2_TARGET (path_targets.h).
+// has every feature of WHEEL_DIVISOR_AVX2_TARGET (form_targets.h).
 std::uint32_t wheel_divisor_avx2(std::uint32_t n, std::uint32_t first, std::uint32_t end);
 #endif

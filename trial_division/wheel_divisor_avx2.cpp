@@ -9,7 +9,7 @@
 
 namespace {
 
-#define AVX2_FMA __attribute__((target(WHEEL_AVX2_TARGET)))
+#define THIS_FORM COMPILED_FOR(WHEEL_DIVISOR_AVX2_TARGET)
 
 // The first turn whose candidates are all at least 512 (30 * 17 + 7 = 517).
 constexpr std::uint32_t first_single_turn = 17;
@@ -26,7 +26,7 @@ std::uint32_t first_hit(int mask, std::uint32_t turn)
 // rounded quotient (below 2^31, so with a spacing of at most 2^-22) lies
 // within 2^-23 of n / d: it is not an integer. So "the quotient is an
 // integer" decides divisibility exactly.
-AVX2_FMA std::uint32_t scan_double(std::uint32_t n, std::uint32_t first, std::uint32_t end)
+THIS_FORM std::uint32_t scan_double(std::uint32_t n, std::uint32_t first, std::uint32_t end)
 {
     const __m256d number = _mm256_set1_pd(n);
     const double base = 30.0 * first;
@@ -57,7 +57,7 @@ AVX2_FMA std::uint32_t scan_double(std::uint32_t n, std::uint32_t first, std::ui
 // multiply-add m - k * d has an integer result below 2^24 and so is exact,
 // and adding r is exact too. So the remainder is 0 or d when d divides n,
 // and otherwise it is no multiple of d at all.
-AVX2_FMA std::uint32_t scan_single(std::uint32_t n, std::uint32_t first, std::uint32_t end)
+THIS_FORM std::uint32_t scan_single(std::uint32_t n, std::uint32_t first, std::uint32_t end)
 {
     const float rounded = static_cast<float>(n);
     const auto rest = static_cast<float>(static_cast<std::int32_t>(n - static_cast<std::uint32_t>(rounded)));
@@ -83,7 +83,7 @@ AVX2_FMA std::uint32_t scan_single(std::uint32_t n, std::uint32_t first, std::ui
 
 }  // namespace
 
-AVX2_FMA std::uint32_t wheel_divisor_avx2(std::uint32_t n, std::uint32_t first, std::uint32_t end)
+THIS_FORM std::uint32_t wheel_divisor_avx2(std::uint32_t n, std::uint32_t first, std::uint32_t end)
 {
     if (first < first_single_turn) {
         const std::uint32_t split = end < first_single_turn ? end : first_single_turn;

@@ -1,8 +1,8 @@
 // The instructions each x86-64 vector form is compiled for, said once. Each
 // form's functions are compiled for their target here (in the form's file,
-// `__attribute__((target(BATCH_AVX2_TARGET)))`), and stage_paths.h takes the
-// form only on a processor that has every feature the target names
-// (has_every_feature). So the two cannot drift apart: a feature added to a
+// `#define THIS_FORM COMPILED_FOR(WHEEL_BATCH_AVX2_TARGET)`), and stage_paths.h
+// takes the form only on a processor that has every feature the target
+// names (has_every_feature). So the two cannot drift apart: a feature added to a
 // target is a feature its path asks for.
 //
 // A target names every feature that the compiler turns on with the ones the
@@ -10,20 +10,28 @@
 // clang's avx2 turn on popcnt (GCC made a loop's count a popcount in the
 // window reader), SSE3 to SSE4.2 and AVX, and avx512f turns on FMA too (GCC
 // fuses a multiplication and an addition of doubles into one). The test
-// path_targets_compiler checks each target against the macros the compiler
+// form_targets_compiler checks each target against the macros the compiler
 // defines for it, and fails on a feature a target leaves out.
 #pragma once
+
+// A function compiled for a target's features. Each form's file says its
+// target once at its top, `#define THIS_FORM COMPILED_FOR(..._TARGET)`, and
+// marks each of its functions THIS_FORM; the 128-bit forms use
+// COMPILED_FOR_128 (lanes_128.h), which adds nothing on aarch64, and the
+// AVX-512 forms COMPILED_FOR_AVX512 (intrinsics_avx512.h), which adds
+// nothing in the emulated build.
+#define COMPILED_FOR(features) __attribute__((target(features)))
 
 // What every AVX2 form is compiled for, and what AVX-512 F adds to it.
 #define X86_AVX2_FEATURES "sse3,ssse3,sse4.1,sse4.2,popcnt,avx,avx2"
 #define X86_AVX512F_FEATURES X86_AVX2_FEATURES ",f16c,fma,avx512f"
 
 // One number's trial division over the wheel (trial_division/wheel_divisor_avx2.cpp).
-#define WHEEL_AVX2_TARGET X86_AVX2_FEATURES ",fma"
+#define WHEEL_DIVISOR_AVX2_TARGET X86_AVX2_FEATURES ",fma"
 // The batched trial division (trial_division/wheel_batch_avx2.cpp,
 // wheel_batch_avx512.cpp).
-#define BATCH_AVX2_TARGET X86_AVX2_FEATURES
-#define BATCH_AVX512_TARGET X86_AVX512F_FEATURES
+#define WHEEL_BATCH_AVX2_TARGET X86_AVX2_FEATURES
+#define WHEEL_BATCH_AVX512_TARGET X86_AVX512F_FEATURES
 // The split of a batch by size (batch/split_by_size_avx2.cpp,
 // split_by_size_avx512.cpp; its 128-bit form is one of the forms below).
 #define SPLIT_AVX2_TARGET X86_AVX2_FEATURES
@@ -38,19 +46,19 @@
 // first_check_avx512.cpp).
 #define FIRST_CHECK_AVX2_TARGET X86_AVX2_FEATURES
 #define FIRST_CHECK_AVX512_TARGET X86_AVX512F_FEATURES ",avx512vl,avx512dq,avx512cd"
-// The block run's reader (reading/plain_numbers_avx2.cpp, and at 512 bits
-// plain_numbers_stride_avx512.cpp and the AVX-512 packing in
-// plain_numbers_avx2.cpp): BMI1 for the bit masks; the byte masks and
+// The block run's reader (reading/window_reader_avx2.cpp, and at 512 bits
+// stride_reader_avx512.cpp and the AVX-512 packing in
+// window_reader_avx2.cpp): BMI1 for the bit masks; the byte masks and
 // permutes, the packing of 16-bit lanes, on 256-bit vectors too.
-#define WINDOWS_AVX2_TARGET X86_AVX2_FEATURES ",bmi"
-// The 128-bit reader's fixed stride (reading/plain_numbers_stride_128.cpp):
+#define READER_AVX2_TARGET X86_AVX2_FEATURES ",bmi"
+// The 128-bit reader's fixed stride (reading/stride_reader_128.cpp):
 // SSSE3's shuffle of bytes by a control known only when running.
-#define WINDOWS_128_STRIDE_TARGET "sse3,ssse3"
-#define WINDOWS_AVX512_TARGET X86_AVX512F_FEATURES ",bmi,avx512bw,avx512vl,avx512vbmi,avx512vbmi2"
+#define READER_STRIDE_128_TARGET "sse3,ssse3"
+#define READER_AVX512_TARGET X86_AVX512F_FEATURES ",bmi,avx512bw,avx512vl,avx512vbmi,avx512vbmi2"
 
 // Every target above, by the name the path test gives it.
 #define NUMBERFILTERS_EVERY_TARGET(target)                                                                        \
-    target(WHEEL_AVX2_TARGET) target(BATCH_AVX2_TARGET) target(BATCH_AVX512_TARGET) target(SPLIT_AVX2_TARGET)     \
+    target(WHEEL_DIVISOR_AVX2_TARGET) target(WHEEL_BATCH_AVX2_TARGET) target(WHEEL_BATCH_AVX512_TARGET) target(SPLIT_AVX2_TARGET)     \
         target(SPLIT_AVX512_TARGET) target(LANES_128_TARGET)     \
         target(SMALL_COUNTS_AVX2_TARGET) target(FIRST_CHECK_AVX2_TARGET) target(FIRST_CHECK_AVX512_TARGET)       \
-            target(WINDOWS_AVX2_TARGET) target(WINDOWS_128_STRIDE_TARGET) target(WINDOWS_AVX512_TARGET)
+            target(READER_AVX2_TARGET) target(READER_STRIDE_128_TARGET) target(READER_AVX512_TARGET)

@@ -1,6 +1,6 @@
 // perfectfilter's count of the large numbers of a batch: the choice of the
 // vector first check, and the plain count by is_perfect behind it.
-#include "first_check.h"
+#include "count_large_perfect.h"
 
 #include "is_perfect.h"
 

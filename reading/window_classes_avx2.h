@@ -1,24 +1,25 @@
-// The block run's reader with AVX2 vectors: a whole window in one vector,
-// its classes and its values read the way the 128-bit form reads them in
-// two halves (window_classes_128.h), and BMI1 for the bit masks. Where the
-// processor also has AVX-512's packing of 16-bit lanes (VBMI2, on 256-bit
-// vectors with VL), the same reader takes a window's short numbers by
-// packing their values together instead of one at a time.
-#include "plain_numbers.h"
+// A 32-byte window's classes and values in one AVX2 vector, read the way the
+// 128-bit form reads them in two halves (window_classes_128.h), and the
+// value of one number's digits by multiply-adds. Shared by the AVX2 window
+// reader and the AVX-512 one, which packs these values instead of taking
+// them one at a time; each includes it after defining THIS_FORM, its target
+// (READER_AVX2_TARGET or one with every feature of it), so that every step
+// is compiled into that file's reader for its instructions.
+#pragma once
 
-#ifdef NUMBERFILTERS_HAVE_AVX2
+#include <cstdint>
 
-#include "intrinsics_avx512.h"
+#include "window_classes.h"
 
-#include "take_windows.h"
+#ifndef THIS_FORM
+#error "define THIS_FORM, the including form's target attribute, before including window_classes_avx2.h"
+#endif
 
 namespace {
 
-#define AVX2_BMI __attribute__((target(WINDOWS_AVX2_TARGET)))
-
 // '0' to '9' as 0xff, every other byte as 0 (signed comparisons: the bytes
 // from 0x80 up are below '0').
-AVX2_BMI __m256i digit_bytes(__m256i bytes)
+THIS_FORM inline __m256i digit_bytes(__m256i bytes)
 {
     return _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1)),
                             _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), bytes));
@@ -27,13 +28,13 @@ AVX2_BMI __m256i digit_bytes(__m256i bytes)
 // Each byte's neighbour `n` places before it, across the two 128-bit lanes;
 // zero before the window.
 template <int n>
-AVX2_BMI __m256i bytes_before(__m256i v)
+THIS_FORM inline __m256i bytes_before(__m256i v)
 {
     const __m256i low_lane_up = _mm256_permute2x128_si256(v, v, 0x08);  // zero, then the low lane
     return _mm256_alignr_epi8(v, low_lane_up, 16 - n);
 }
 
-AVX2_BMI window_classes classify(const char* p)
+THIS_FORM inline window_classes classify(const char* p)
 {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i digits = digit_bytes(bytes);
@@ -52,7 +53,7 @@ AVX2_BMI window_classes classify(const char* p)
 
 // The values of window_values_128, by the same steps on the whole window:
 // bytes 0 to 15 in `low`, 16 to 31 in `high`, in 16-bit lanes.
-AVX2_BMI void value_halves(const char* p, __m256i& low, __m256i& high)
+THIS_FORM inline void value_halves(const char* p, __m256i& low, __m256i& high)
 {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i digits = digit_bytes(bytes);
@@ -64,14 +65,14 @@ AVX2_BMI void value_halves(const char* p, __m256i& low, __m256i& high)
     const __m256i u = _mm256_and_si256(bytes_before<2>(t), bytes_before<1>(digits));
     __m256i hundred = _mm256_set1_epi16(100);
     __asm__("" : "+x"(hundred));  // one multiplication, not shifts and adds
-    auto half = [&](__m128i t_half, __m128i u_half) AVX2_BMI {
+    auto half = [&](__m128i t_half, __m128i u_half) THIS_FORM {
         return _mm256_add_epi16(_mm256_cvtepu8_epi16(t_half), _mm256_mullo_epi16(_mm256_cvtepu8_epi16(u_half), hundred));
     };
     low = half(_mm256_castsi256_si128(t), _mm256_castsi256_si128(u));
     high = half(_mm256_extracti128_si256(t, 1), _mm256_extracti128_si256(u, 1));
 }
 
-AVX2_BMI void values(const char* p, std::uint16_t out[window_size])
+THIS_FORM inline void values(const char* p, std::uint16_t out[window_size])
 {
     __m256i low;
     __m256i high;
@@ -85,7 +86,7 @@ AVX2_BMI void values(const char* p, std::uint16_t out[window_size])
 // then combined by position with multiply-adds, pairs, fours and eights.
 // Every sum is exact: pairs are at most 99, fours 9999 (which the 16-bit
 // pack keeps), eights 99999999, below 2^31.
-AVX2_BMI std::uint64_t value(const char* first, unsigned length)
+THIS_FORM inline std::uint64_t value(const char* first, unsigned length)
 {
     const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)), _mm_set1_epi8('0'));
     // Byte i takes byte i - (16 - length): the indexes below 0 have their
@@ -102,76 +103,4 @@ AVX2_BMI std::uint64_t value(const char* first, unsigned length)
     return std::uint64_t{high} * 100000000u + low;
 }
 
-// The whole reader for AVX2: every step inlined here, so that all of it is
-// compiled for these instructions and none of it is shared with the others.
-AVX2_BMI __attribute__((flatten)) std::size_t take_avx2(const char*& pos, const char* end, std::int32_t* numbers,
-                                                        std::size_t capacity)
-{
-    return take_numbers(pos, end, numbers, capacity, classify, values, value);
-}
-
-// window_path_for (stage_paths.h) checks each of these features
-// before this reader is taken.
-#ifdef NUMBERFILTERS_HAVE_AVX512
-
-#define AVX512_PACK AVX512_TARGET(WINDOWS_AVX512_TARGET)
-
-// The values at the last digits of a window's numbers, packed: each half's
-// chosen lanes moved to its start (a 16-byte half holds at most eight
-// numbers' ends, as a digit ends one only where a byte that is no digit
-// follows), widened to 32 bits, and stored one half after the other. Each
-// store writes eight numbers whatever the count, so up to numbers[16).
-struct packed_values {
-    AVX512_PACK std::size_t take(const char* p, std::uint32_t ends, std::int32_t* numbers) const
-    {
-        __m256i low;
-        __m256i high;
-        value_halves(p, low, high);
-        const auto low_ends = static_cast<__mmask16>(ends);
-        const auto high_ends = static_cast<__mmask16>(ends >> 16);
-        const auto low_count = static_cast<std::size_t>(std::popcount(low_ends));
-        const __m256i low_packed = _mm256_maskz_compress_epi16(low_ends, low);
-        const __m256i high_packed = _mm256_maskz_compress_epi16(high_ends, high);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(numbers), _mm256_cvtepu16_epi32(_mm256_castsi256_si128(low_packed)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(numbers + low_count),
-                            _mm256_cvtepu16_epi32(_mm256_castsi256_si128(high_packed)));
-        return low_count + static_cast<std::size_t>(std::popcount(high_ends));
-    }
-};
-
-// The whole reader with the packing, inlined here likewise.
-AVX512_PACK __attribute__((flatten)) std::size_t take_avx512(const char*& pos, const char* end, std::int32_t* numbers,
-                                                             std::size_t capacity)
-{
-    return take_numbers(pos, end, numbers, capacity, classify, packed_values{}, value);
-}
-
-#endif
-
 }  // namespace
-
-#ifdef NUMBERFILTERS_HAVE_AVX512
-std::size_t take_plain_numbers_avx512(const char*& pos, const char* end, std::int32_t* numbers,
-                                      std::size_t capacity)
-{
-    const std::size_t count = take_plain_numbers_stride_avx512(pos, end, numbers, capacity);
-    return count + take_avx512(pos, end, numbers + count, capacity - count);
-}
-#endif
-
-std::size_t take_plain_numbers_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity)
-{
-    return take_avx2(pos, end, numbers, capacity);
-}
-
-window_classes classify_window_avx2(const char* p)
-{
-    return classify(p);
-}
-
-void window_values_avx2(const char* p, std::uint16_t out[window_size])
-{
-    values(p, out);
-}
-
-#endif

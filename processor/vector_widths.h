@@ -7,13 +7,13 @@
 // path each stage then takes on the processor running it is chosen in
 // stage_paths.h.
 // processor/ holds the processor layer: these switches, the targets each
-// vector form is compiled for (path_targets.h), the processor's features
+// vector form is compiled for (form_targets.h), the processor's features
 // (processor_features.h), the choice of each stage's path
 // (stage_paths.h), and the lane types and primitives of the forms written
 // in the compiler's generic vectors (lanes_128.h, lane_count.h).
 #pragma once
 
-#include "path_targets.h"
+#include "form_targets.h"
 
 #ifndef NUMBERFILTERS_MAX_VECTOR_BITS
 #define NUMBERFILTERS_MAX_VECTOR_BITS 512

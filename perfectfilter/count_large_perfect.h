@@ -22,7 +22,7 @@ std::size_t count_large_perfect_portable(std::uint32_t* numbers, std::size_t cou
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // The same with the first check in AVX2 vectors, four numbers at a time in
 // doubles, in passes over a part of the batch; call only where the
-// processor has every feature of FIRST_CHECK_AVX2_TARGET (path_targets.h).
+// processor has every feature of FIRST_CHECK_AVX2_TARGET (form_targets.h).
 std::size_t count_large_perfect_avx2(std::uint32_t* numbers, std::size_t count);
 // The first check by itself, for the tests: kept[i] set where it cannot
 // rule out numbers[i], for any count, in parts as count_large_perfect takes

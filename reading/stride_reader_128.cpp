@@ -25,15 +25,11 @@
 #include "lanes_128.h"
 
 // The instructions this form is compiled for on x86-64, each of which
-// window_path_for (stage_paths.h) requires before the form is taken: SSSE3
+// reader_path_for (stage_paths.h) requires before the form is taken: SSSE3
 // for the byte shuffle, the shifts across vectors and the multiplication of
 // byte pairs, and SSE3, which the compiler turns on with it.
 // Advanced SIMD has everything on aarch64.
-#if defined(__x86_64__)
-#define STRIDE_128 __attribute__((target(WINDOWS_128_STRIDE_TARGET)))
-#else
-#define STRIDE_128
-#endif
+#define THIS_FORM COMPILED_FOR_128(READER_STRIDE_128_TARGET)
 
 namespace {
 
@@ -88,14 +84,14 @@ struct block_classes {
 };
 
 // Bit i for byte i of the four parts, as all ones or zero.
-STRIDE_128 inline std::uint64_t mask_of(const u8x16 (&parts)[4])
+THIS_FORM inline std::uint64_t mask_of(const u8x16 (&parts)[4])
 {
     return lanes_128::byte_mask(parts[0], parts[1]) | std::uint64_t{lanes_128::byte_mask(parts[2], parts[3])} << 32;
 }
 
 // The classes of the block whose 16-byte parts are bytes[0] to bytes[3],
 // with bytes[4] the 16 bytes after it.
-STRIDE_128 inline block_classes classify(const u8x16 (&bytes)[5])
+THIS_FORM inline block_classes classify(const u8x16 (&bytes)[5])
 {
     using namespace window_detail;
     u8x16 digits[4];
@@ -115,7 +111,7 @@ STRIDE_128 inline block_classes classify(const u8x16 (&bytes)[5])
 // Stores the values of `values` (the 16-bit values of eight bytes) at the
 // set bits of `mask`, in order, as 32-bit numbers at `to`: four numbers,
 // whatever the count, the ones past it zero.
-STRIDE_128 inline void pack(u16x8 values, std::uint64_t mask, std::int32_t* to)
+THIS_FORM inline void pack(u16x8 values, std::uint64_t mask, std::int32_t* to)
 {
     u8x16 index;
     std::memcpy(&index, pack_table[mask].index, sizeof index);
@@ -131,7 +127,7 @@ STRIDE_128 inline void pack(u16x8 values, std::uint64_t mask, std::int32_t* to)
 // before them end, so the stores reach up to numbers[32) whatever the
 // count: the last eight bytes' begin at most at 28, as each eight bytes
 // before hold at most four numbers.
-STRIDE_128 inline std::size_t take_block(const u8x16 (&bytes)[5], std::uint64_t ends, value_part& earlier,
+THIS_FORM inline std::size_t take_block(const u8x16 (&bytes)[5], std::uint64_t ends, value_part& earlier,
                                          std::int32_t* numbers)
 {
     using namespace window_detail;
@@ -160,7 +156,7 @@ STRIDE_128 inline std::size_t take_block(const u8x16 (&bytes)[5], std::uint64_t 
 
 }  // namespace
 
-STRIDE_128 std::size_t take_plain_numbers_stride_128(const char*& pos, const char* end, std::int32_t* numbers,
+THIS_FORM std::size_t take_at_stride_128(const char*& pos, const char* end, std::int32_t* numbers,
                                                      std::size_t capacity)
 {
     const char* p = pos;
@@ -196,11 +192,11 @@ STRIDE_128 std::size_t take_plain_numbers_stride_128(const char*& pos, const cha
     return count;
 }
 
-std::size_t take_plain_numbers_strided_128(const char*& pos, const char* end, std::int32_t* numbers,
+std::size_t take_stride_then_window_128(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity)
 {
-    const std::size_t count = take_plain_numbers_stride_128(pos, end, numbers, capacity);
-    return count + take_plain_numbers_128(pos, end, numbers + count, capacity - count);
+    const std::size_t count = take_at_stride_128(pos, end, numbers, capacity);
+    return count + take_by_window_128(pos, end, numbers + count, capacity - count);
 }
 
 #endif

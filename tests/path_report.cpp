@@ -2,7 +2,7 @@
 // the emulated-processor checks: one line of "STAGE BITS INSTRUCTIONS"
 // entries, for the stages wheel, batch, small, check, windows and split, each with
 // its width in bits (0 for the portable code) and the instructions it is
-// compiled for, e.g. "batch 128 sse4.1".
+// compiled for, e.g. "wheel_batch 128 sse4.1".
 #include <cstdio>
 
 #include "stage_paths.h"
@@ -19,11 +19,11 @@ void print(const char* stage, path_name name, const char* after)
 int main()
 {
     const stage_paths& paths = processor_paths();
-    print("wheel", name_of(paths.wheel), " ");
-    print("batch", name_of(paths.batch), " ");
-    print("small", name_of(paths.small_counts), " ");
-    print("check", name_of(paths.first_check), " ");
-    print("windows", name_of(paths.windows), " ");
+    print("wheel_divisor", name_of(paths.wheel_divisor), " ");
+    print("wheel_batch", name_of(paths.wheel_batch), " ");
+    print("small_counts", name_of(paths.small_counts), " ");
+    print("first_check", name_of(paths.first_check), " ");
+    print("reader", name_of(paths.reader), " ");
     print("split", name_of(paths.split), "\n");
     return 0;
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-#define STRIDE_AVX2 __attribute__((target(WINDOWS_AVX2_TARGET)))
+#define THIS_FORM COMPILED_FOR(READER_AVX2_TARGET)
 
 constexpr std::size_t block = stride_block;
 
@@ -38,20 +38,20 @@ struct block_classes {
 
 // '0' to '9' as 0xff, every other byte as 0 (signed comparisons: the bytes
 // from 0x80 up are below '0').
-STRIDE_AVX2 inline __m256i digit_bytes(__m256i bytes)
+THIS_FORM inline __m256i digit_bytes(__m256i bytes)
 {
     return _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1)),
                             _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), bytes));
 }
 
-STRIDE_AVX2 inline std::uint64_t mask_of(__m256i low, __m256i high)
+THIS_FORM inline std::uint64_t mask_of(__m256i low, __m256i high)
 {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
 }
 
 // The digits of the 32 bytes at p, and the bytes taken (reading p + 32 too).
-STRIDE_AVX2 inline void classify_half(const char* p, __m256i& digits, __m256i& taken)
+THIS_FORM inline void classify_half(const char* p, __m256i& digits, __m256i& taken)
 {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i line_feed = _mm256_set1_epi8('\n');
@@ -64,7 +64,7 @@ STRIDE_AVX2 inline void classify_half(const char* p, __m256i& digits, __m256i& t
 }
 
 // Reads the 65 bytes at p.
-STRIDE_AVX2 inline block_classes classify(const char* p)
+THIS_FORM inline block_classes classify(const char* p)
 {
     __m256i low_digits;
     __m256i low_taken;
@@ -79,24 +79,24 @@ STRIDE_AVX2 inline block_classes classify(const char* p)
 // carriage returns, all the others below '0': subtracting '0' with
 // saturation gives a digit's value and 0 for the rest, and a signed
 // comparison with '0' - 1 tells the digits apart.
-STRIDE_AVX2 inline __m256i load_at(const char* p)
+THIS_FORM inline __m256i load_at(const char* p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-STRIDE_AVX2 inline __m256i taken_digit_values(__m256i bytes)
+THIS_FORM inline __m256i taken_digit_values(__m256i bytes)
 {
     return _mm256_subs_epu8(bytes, _mm256_set1_epi8('0'));
 }
 
-STRIDE_AVX2 inline __m256i taken_digits(__m256i bytes)
+THIS_FORM inline __m256i taken_digits(__m256i bytes)
 {
     return _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1));
 }
 
 // Ten times each byte, for bytes up to 9: shifts in 16-bit lanes carry
 // nothing into the next byte.
-STRIDE_AVX2 inline __m256i ten_times(__m256i v)
+THIS_FORM inline __m256i ten_times(__m256i v)
 {
     return _mm256_add_epi8(_mm256_slli_epi16(v, 3), _mm256_slli_epi16(v, 1));
 }
@@ -109,7 +109,7 @@ STRIDE_AVX2 inline __m256i ten_times(__m256i v)
 // are digits; the value t + 100 * u, at most 9999. Bytes 0 to 7 and 16 to 23
 // come in the two 128-bit lanes of `first`, bytes 8 to 15 and 24 to 31 in
 // those of `second` (the order in which bytes are interleaved within lanes).
-STRIDE_AVX2 inline void values(const char* before, __m256i& first, __m256i& second)
+THIS_FORM inline void values(const char* before, __m256i& first, __m256i& second)
 {
     const __m256i one_back = load_at(before + 2);
     const __m256i two_back = load_at(before + 1);
@@ -151,7 +151,7 @@ constexpr std::array<shuffle_control, 256> make_pack_controls()
 
 alignas(64) constexpr std::array<shuffle_control, 256> pack_controls = make_pack_controls();
 
-STRIDE_AVX2 inline __m256i controls_for(unsigned low_lane_mask, unsigned high_lane_mask)
+THIS_FORM inline __m256i controls_for(unsigned low_lane_mask, unsigned high_lane_mask)
 {
     const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(pack_controls[low_lane_mask].data()));
     const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(pack_controls[high_lane_mask].data()));
@@ -162,7 +162,7 @@ STRIDE_AVX2 inline __m256i controls_for(unsigned low_lane_mask, unsigned high_la
 // order, to numbers[0, popcount(ends)); each eight bytes' store writes four
 // numbers whatever their count, so up to numbers[16) in all (at most four
 // last digits in each eight bytes before the last).
-STRIDE_AVX2 inline std::size_t pack(std::uint32_t ends, __m256i first, __m256i second, std::int32_t* numbers)
+THIS_FORM inline std::size_t pack(std::uint32_t ends, __m256i first, __m256i second, std::int32_t* numbers)
 {
     const unsigned m0 = ends & 0xff;
     const unsigned m1 = ends >> 8 & 0xff;
@@ -187,7 +187,7 @@ STRIDE_AVX2 inline std::size_t pack(std::uint32_t ends, __m256i first, __m256i s
 // and never a byte before pos (the first 32 bytes' bytes before are copied
 // after three that are no digits). Writes numbers[count, count + 32) for
 // each block, only while count + 32 <= capacity.
-STRIDE_AVX2 std::size_t take_plain_numbers_stride_avx2(const char*& pos, const char* end, std::int32_t* numbers,
+THIS_FORM std::size_t take_at_stride_avx2(const char*& pos, const char* end, std::int32_t* numbers,
                                                       std::size_t capacity)
 {
     const char* p = pos;
@@ -231,11 +231,11 @@ STRIDE_AVX2 std::size_t take_plain_numbers_stride_avx2(const char*& pos, const c
     return count;
 }
 
-std::size_t take_plain_numbers_avx2_stride(const char*& pos, const char* end, std::int32_t* numbers,
+std::size_t take_stride_then_window_avx2(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity)
 {
-    const std::size_t count = take_plain_numbers_stride_avx2(pos, end, numbers, capacity);
-    return count + take_plain_numbers_avx2(pos, end, numbers + count, capacity - count);
+    const std::size_t count = take_at_stride_avx2(pos, end, numbers, capacity);
+    return count + take_by_window_avx2(pos, end, numbers + count, capacity - count);
 }
 
 #endif

@@ -26,7 +26,7 @@
 
 namespace {
 
-#define AVX512_STRIDE AVX512_TARGET(WINDOWS_AVX512_TARGET)
+#define THIS_FORM COMPILED_FOR_AVX512(READER_AVX512_TARGET)
 
 constexpr std::size_t block = stride_block;
 
@@ -39,7 +39,7 @@ struct block_classes {
     std::uint64_t carriage_returns;
 };
 
-AVX512_STRIDE inline block_classes classify(const char* p)
+THIS_FORM inline block_classes classify(const char* p)
 {
     const __m512i bytes = _mm512_loadu_si512(p);
     const __m512i from_zero = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
@@ -54,7 +54,7 @@ AVX512_STRIDE inline block_classes classify(const char* p)
 // from the end of the block before: byte i of the concatenation (this block,
 // then the one before) at index i - n modulo 128.
 template <int n>
-AVX512_STRIDE inline __m512i before(__m512i here, __m512i previous)
+THIS_FORM inline __m512i before(__m512i here, __m512i previous)
 {
     const __m512i index = _mm512_sub_epi8(
         _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40,
@@ -73,7 +73,7 @@ AVX512_STRIDE inline __m512i before(__m512i here, __m512i previous)
 // a byte; the values at most 9999, a 16-bit lane. The bytes before the block
 // come from the block before's digit values and t, 0 where nothing came
 // before.
-AVX512_STRIDE inline __m512i tens(const block_classes& here, __m512i previous_digit_values)
+THIS_FORM inline __m512i tens(const block_classes& here, __m512i previous_digit_values)
 {
     const __m512i digit_before = before<1>(here.digit_values, previous_digit_values);
     const __m512i twice = _mm512_add_epi8(digit_before, digit_before);
@@ -84,7 +84,7 @@ AVX512_STRIDE inline __m512i tens(const block_classes& here, __m512i previous_di
 
 // The values of bytes 0 to 31 in `low` and 32 to 63 in `high`, in 16-bit
 // lanes; `digit_before` has bit i set where byte i - 1 is a digit.
-AVX512_STRIDE inline void values(std::uint64_t digit_before, __m512i t, __m512i previous_t, __m512i& low,
+THIS_FORM inline void values(std::uint64_t digit_before, __m512i t, __m512i previous_t, __m512i& low,
                                  __m512i& high)
 {
     const __m512i u = _mm512_maskz_mov_epi8(digit_before, before<2>(t, previous_t));
@@ -99,7 +99,7 @@ AVX512_STRIDE inline void values(std::uint64_t digit_before, __m512i t, __m512i 
 // popcount(ends)); writes up to numbers[32) whatever the count. Each half of
 // 32 bytes holds at most 16 numbers' last digits, as a last digit has a byte
 // that is no digit after it.
-AVX512_STRIDE inline std::size_t pack(std::uint64_t ends, __m512i low, __m512i high, std::int32_t* numbers)
+THIS_FORM inline std::size_t pack(std::uint64_t ends, __m512i low, __m512i high, std::int32_t* numbers)
 {
     const auto low_ends = static_cast<__mmask32>(ends);
     const auto high_ends = static_cast<__mmask32>(ends >> 32);
@@ -113,7 +113,7 @@ AVX512_STRIDE inline std::size_t pack(std::uint64_t ends, __m512i low, __m512i h
 
 }  // namespace
 
-AVX512_STRIDE std::size_t take_plain_numbers_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,
+THIS_FORM std::size_t take_at_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                                           std::size_t capacity)
 {
     const char* p = pos;

@@ -1,9 +1,9 @@
-// The targets the vector forms are compiled for (path_targets.h) against
+// The targets the vector forms are compiled for (form_targets.h) against
 // the choice of path and against the compiler: each form is taken only on
 // a processor with every feature its target names, and its target names
 // every feature the compiler turns on for it, which the compiler may then
 // use anywhere in the form.
-#include "path_targets.h"
+#include "form_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -29,32 +29,32 @@ struct vector_form {
 };
 
 const vector_form every_form[] = {
-    {"WHEEL_AVX2_TARGET", 256, WHEEL_AVX2_TARGET, "",
-     [](const processor_features& has) { return wheel_path_for(has) == wheel_path::avx2_fma; }},
-    {"BATCH_AVX2_TARGET", 256, BATCH_AVX2_TARGET, "",
-     [](const processor_features& has) { return batch_path_for(has) == batch_path::avx2; }},
-    {"BATCH_AVX512_TARGET", 512, BATCH_AVX512_TARGET, "",
-     [](const processor_features& has) { return batch_path_for(has) == batch_path::avx512; }},
+    {"WHEEL_DIVISOR_AVX2_TARGET", 256, WHEEL_DIVISOR_AVX2_TARGET, "",
+     [](const processor_features& has) { return wheel_divisor_path_for(has) == wheel_divisor_path::avx2_fma; }},
+    {"WHEEL_BATCH_AVX2_TARGET", 256, WHEEL_BATCH_AVX2_TARGET, "",
+     [](const processor_features& has) { return wheel_batch_path_for(has) == wheel_batch_path::avx2; }},
+    {"WHEEL_BATCH_AVX512_TARGET", 512, WHEEL_BATCH_AVX512_TARGET, "",
+     [](const processor_features& has) { return wheel_batch_path_for(has) == wheel_batch_path::avx512; }},
     {"SPLIT_AVX2_TARGET", 256, SPLIT_AVX2_TARGET, "",
      [](const processor_features& has) { return split_path_for(has) == split_path::avx2; }},
     {"SPLIT_AVX512_TARGET", 512, SPLIT_AVX512_TARGET, "",
      [](const processor_features& has) { return split_path_for(has) == split_path::avx512; }},
     {"LANES_128_TARGET", 128, LANES_128_TARGET, "",
-     [](const processor_features& has) { return batch_path_for(has) == batch_path::lanes_128; }},
+     [](const processor_features& has) { return wheel_batch_path_for(has) == wheel_batch_path::lanes_128; }},
     // The small counts take AVX2 only where the wheel does.
-    {"SMALL_COUNTS_AVX2_TARGET", 256, SMALL_COUNTS_AVX2_TARGET, WHEEL_AVX2_TARGET,
+    {"SMALL_COUNTS_AVX2_TARGET", 256, SMALL_COUNTS_AVX2_TARGET, WHEEL_DIVISOR_AVX2_TARGET,
      [](const processor_features& has) { return small_count_path_for(has) == small_count_path::avx2; }},
     {"FIRST_CHECK_AVX2_TARGET", 256, FIRST_CHECK_AVX2_TARGET, "",
      [](const processor_features& has) { return first_check_path_for(has) == first_check_path::avx2; }},
     {"FIRST_CHECK_AVX512_TARGET", 512, FIRST_CHECK_AVX512_TARGET, "",
      [](const processor_features& has) { return first_check_path_for(has) == first_check_path::avx512; }},
-    {"WINDOWS_128_STRIDE_TARGET", 128, WINDOWS_128_STRIDE_TARGET, "sse2",
-     [](const processor_features& has) { return window_path_for(has) == window_path::strided_128; }},
-    {"WINDOWS_AVX2_TARGET", 256, WINDOWS_AVX2_TARGET, "",
-     [](const processor_features& has) { return window_path_for(has) == window_path::avx2; }},
+    {"READER_STRIDE_128_TARGET", 128, READER_STRIDE_128_TARGET, "sse2",
+     [](const processor_features& has) { return reader_path_for(has) == reader_path::stride_128; }},
+    {"READER_AVX2_TARGET", 256, READER_AVX2_TARGET, "",
+     [](const processor_features& has) { return reader_path_for(has) == reader_path::avx2; }},
     // The AVX-512 reader runs the AVX2 reader's windows.
-    {"WINDOWS_AVX512_TARGET", 512, WINDOWS_AVX512_TARGET, WINDOWS_AVX2_TARGET,
-     [](const processor_features& has) { return window_path_for(has) == window_path::avx512; }},
+    {"READER_AVX512_TARGET", 512, READER_AVX512_TARGET, READER_AVX2_TARGET,
+     [](const processor_features& has) { return reader_path_for(has) == reader_path::avx512; }},
 };
 
 void PrintTo(const vector_form& form, std::ostream* out)
@@ -200,10 +200,10 @@ TEST_P(each_form, names_every_feature_the_compiler_turns_on_with_it)
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(path_targets, each_form, testing::ValuesIn(every_form), form_name);
+INSTANTIATE_TEST_SUITE_P(form_targets, each_form, testing::ValuesIn(every_form), form_name);
 
-// Every target of path_targets.h has its row above.
-TEST(path_targets, every_target_is_checked)
+// Every target of form_targets.h has its row above.
+TEST(form_targets, every_target_is_checked)
 {
     std::set<std::string_view> checked;
     for (const vector_form& form : every_form)

@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(vector_paths, small_prime_check_agrees_with_division_over_its_domain)
+TEST(one_number_checks, small_prime_check_agrees_with_division_over_its_domain)
 {
 #ifndef NUMBERFILTERS_HAVE_SSE2_SMALL_PRIME
     GTEST_SKIP() << "this build checks small primes by division only";
@@ -24,7 +24,7 @@ TEST(vector_paths, small_prime_check_agrees_with_division_over_its_domain)
         ASSERT_EQ(is_small_prime(n), !has_small_divisor(n)) << n;
 }
 
-TEST(vector_paths, small_divisor_sum_agrees_with_division_over_its_domain)
+TEST(one_number_checks, small_divisor_sum_agrees_with_division_over_its_domain)
 {
 #ifndef NUMBERFILTERS_HAVE_SSE2_SMALL_SUM
     GTEST_SKIP() << "this build sums small divisors by division only";
@@ -41,7 +41,7 @@ class wheel_vectors : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (processor_paths().wheel == wheel_path::portable)
+        if (processor_paths().wheel_divisor == wheel_divisor_path::portable)
             GTEST_SKIP() << "this build or processor scans the wheel by division only";
     }
 };
