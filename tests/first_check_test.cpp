@@ -13,46 +13,25 @@
 #include <utility>
 #include <vector>
 
-#include "case_name.h"
 #include "count_large_perfect.h"
+#include "forms.h"
 #include "is_perfect.h"
-#include "skip_reason.h"
 #include "smooth_numbers.h"
 
 namespace {
 
-struct check_form {
-    const char* name;
-    std::size_t (*count)(std::uint32_t*, std::size_t);
-    bool available;  // on this build and processor
-};
+using check_form = tested_form<std::size_t (*)(std::uint32_t*, std::size_t)>;
 
 const check_form check_forms[] = {
-    {"count_large_perfect", count_large_perfect, true},
-    {"count_large_perfect_portable", count_large_perfect_portable, true},
-#ifdef NUMBERFILTERS_HAVE_AVX2
-    {"count_large_perfect_avx2", count_large_perfect_avx2, this_processor().avx2 && this_processor().popcnt},
-    {"count_large_perfect_avx2_groups", count_large_perfect_avx2_groups,
-     this_processor().avx2 && this_processor().popcnt},
-#else
-    {"count_large_perfect_avx2", nullptr, false},
-    {"count_large_perfect_avx2_groups", nullptr, false},
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX512
-    {"count_large_perfect_avx512", count_large_perfect_avx512,
-     processor_paths().first_check == first_check_path::avx512},
-#else
-    {"count_large_perfect_avx512", nullptr, false},
-#endif
+    {"count_large_perfect", count_large_perfect, no_target},
+    {"count_large_perfect_portable", count_large_perfect_portable, no_target},
+    {"count_large_perfect_avx2", FORM_AVX2(count_large_perfect_avx2), FIRST_CHECK_AVX2_TARGET},
+    {"count_large_perfect_avx2_groups", FORM_AVX2(count_large_perfect_avx2_groups), FIRST_CHECK_AVX2_TARGET},
+    {"count_large_perfect_avx512", FORM_AVX512(count_large_perfect_avx512), FIRST_CHECK_AVX512_TARGET},
 };
 
-class first_check : public testing::TestWithParam<check_form> {
+class first_check : public form_test<check_form> {
 protected:
-    void SetUp() override
-    {
-        if (!GetParam().available)
-            GTEST_SKIP() << skip_reason(GetParam().name);
-    }
 
     // Counts `numbers` in batches of `batch` and each number by itself in
     // a batch of its own where a batch's count is wrong.
@@ -64,11 +43,11 @@ protected:
             std::size_t expected = 0;
             for (const std::uint32_t n : part)
                 expected += is_perfect(static_cast<std::int32_t>(n));
-            if (GetParam().count(part.data(), part.size()) == expected)
+            if (GetParam().function(part.data(), part.size()) == expected)
                 continue;
             for (std::size_t k = i; k < end; ++k) {
                 std::uint32_t one = numbers[k];
-                ASSERT_EQ(GetParam().count(&one, 1), is_perfect(static_cast<std::int32_t>(numbers[k]))) << numbers[k];
+                ASSERT_EQ(GetParam().function(&one, 1), is_perfect(static_cast<std::int32_t>(numbers[k]))) << numbers[k];
             }
             FAIL() << GetParam().name << ": a batch from " << numbers[i] << " is miscounted";
         }
@@ -177,7 +156,7 @@ TEST_P(first_check, counts_batches_of_every_length)
             for (const std::uint32_t n : buffer)
                 expected += is_perfect(static_cast<std::int32_t>(n));
             buffer.resize(length + 16, 8128);  // reported, if a lane past the end were counted
-            ASSERT_EQ(GetParam().count(buffer.data(), length), expected) << "length " << length << " at " << at;
+            ASSERT_EQ(GetParam().function(buffer.data(), length), expected) << "length " << length << " at " << at;
         }
     }
 }
@@ -219,11 +198,7 @@ bool first_check_may_report(std::uint32_t n)
 
 // The vector forms of the check by themselves: kept[i] set where a form
 // cannot rule out numbers[i].
-struct keep_form {
-    const char* name;
-    void (*kept)(const std::uint32_t*, std::size_t, bool*);
-    bool available;
-};
+using keep_form = tested_form<void (*)(const std::uint32_t*, std::size_t, bool*)>;
 
 // A form's check of one group at a time, `lanes` numbers, as its count in
 // groups takes them.
@@ -239,21 +214,12 @@ void kept_in_groups(const std::uint32_t* numbers, std::size_t count, bool* kept)
 }
 
 const keep_form keep_forms[] = {
-    {"avx2", first_check_kept_avx2, this_processor().avx2 && this_processor().popcnt},
-    {"avx2_groups", kept_in_groups<first_check_keeps_avx2, 4>, this_processor().avx2 && this_processor().popcnt},
-#ifdef NUMBERFILTERS_HAVE_AVX512
-    {"avx512", kept_in_groups<first_check_keeps_avx512, 8>, processor_paths().first_check == first_check_path::avx512},
-#endif
+    {"avx2", first_check_kept_avx2, FIRST_CHECK_AVX2_TARGET},
+    {"avx2_groups", kept_in_groups<first_check_keeps_avx2, 4>, FIRST_CHECK_AVX2_TARGET},
+    {"avx512", FORM_AVX512((kept_in_groups<first_check_keeps_avx512, 8>)), FIRST_CHECK_AVX512_TARGET},
 };
 
-class first_check_vectors : public testing::TestWithParam<keep_form> {
-protected:
-    void SetUp() override
-    {
-        if (!GetParam().available)
-            GTEST_SKIP() << "this processor has no such form";
-    }
-};
+class first_check_vectors : public form_test<keep_form> {};
 
 // Random numbers of every size, the families the check cannot decide at
 // once, numbers rich in small factors (whose bounds are the widest), those
@@ -291,7 +257,7 @@ TEST_P(first_check_vectors, rule_out_only_what_the_exact_check_does)
         exact_kept += may_report.back();
     }
     std::unique_ptr<bool[]> kept(new bool[numbers.size()]);
-    GetParam().kept(numbers.data(), numbers.size(), kept.get());
+    GetParam().function(numbers.data(), numbers.size(), kept.get());
     std::size_t kept_count = 0;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         kept_count += kept[i];
@@ -305,19 +271,16 @@ TEST_P(first_check_vectors, rule_out_only_what_the_exact_check_does)
     for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 511, 512, 513, 1023, 1024, 1025, 3000}) {
         for (int shift = 0; shift < 8 && at + length <= numbers.size(); ++shift, at += length + 1) {
             std::unique_ptr<bool[]> run(new bool[length]);
-            GetParam().kept(numbers.data() + at, length, run.get());
+            GetParam().function(numbers.data() + at, length, run.get());
             for (std::size_t i = 0; i < length; ++i)
                 ASSERT_EQ(run[i], kept[at + i]) << numbers[at + i] << " at " << i << " of a run of " << length;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(forms, first_check_vectors, testing::ValuesIn(keep_forms),
-                         [](const testing::TestParamInfo<keep_form>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(forms, first_check_vectors, testing::ValuesIn(keep_forms), name_by_form());
 #endif
 
-void PrintTo(const check_form& c, std::ostream* os) { print_case(c, os); }
-INSTANTIATE_TEST_SUITE_P(forms, first_check, testing::ValuesIn(check_forms),
-                         [](const testing::TestParamInfo<check_form>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(forms, first_check, testing::ValuesIn(check_forms), name_by_form());
 
 }  // namespace

@@ -15,63 +15,31 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
 #if defined(__unix__)
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
 
+#include "forms.h"
 #include "plain_numbers.h"
 #include "scan_number.h"
-#include "skip_reason.h"
 
 namespace {
 
 using take_function = std::size_t (*)(const char*&, const char*, std::int32_t*, std::size_t);
 
-struct take_form {
-    const char* name;
-    take_function take;  // nullptr where this build or processor has no such form
-};
+using take_form = tested_form<take_function>;
 
-// Whether this processor can take the 128-bit form with its fixed stride,
-// the AVX2 form, and the AVX-512 one.
-#ifdef NUMBERFILTERS_HAVE_128
-const bool has_strided_128_windows =
-    this_processor().asimd || (this_processor().sse2 && has_every_feature(this_processor(), READER_STRIDE_128_TARGET));
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX2
-const bool has_avx2_windows = has_every_feature(this_processor(), READER_AVX2_TARGET);
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX512
-const bool has_avx512_windows = processor_paths().reader == reader_path::avx512;
-#endif
-
+// The 128-bit window reader needs only SSE2 (every x86-64 processor) or
+// Advanced SIMD.
 const take_form take_forms[] = {
-    {"take_plain_numbers", take_plain_numbers},
-    {"take_by_window_portable", take_by_window_portable},
-#ifdef NUMBERFILTERS_HAVE_128
-    {"take_by_window_128", take_by_window_128},
-    {"take_stride_then_window_128", has_strided_128_windows ? take_stride_then_window_128 : nullptr},
-#else
-    {"take_by_window_128", nullptr},
-    {"take_stride_then_window_128", nullptr},
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX2
-    {"take_by_window_avx2", has_avx2_windows ? take_by_window_avx2 : nullptr},
-#else
-    {"take_by_window_avx2", nullptr},
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX2
-    {"take_stride_then_window_avx2", has_avx2_windows ? take_stride_then_window_avx2 : nullptr},
-#else
-    {"take_stride_then_window_avx2", nullptr},
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX512
-    {"take_stride_then_window_avx512", has_avx512_windows ? take_stride_then_window_avx512 : nullptr},
-#else
-    {"take_stride_then_window_avx512", nullptr},
-#endif
+    {"take_plain_numbers", take_plain_numbers, no_target},
+    {"take_by_window_portable", take_by_window_portable, no_target},
+    {"take_by_window_128", FORM_128(take_by_window_128), no_target},
+    {"take_stride_then_window_128", FORM_128(take_stride_then_window_128), READER_STRIDE_128_TARGET},
+    {"take_by_window_avx2", FORM_AVX2(take_by_window_avx2), READER_AVX2_TARGET},
+    {"take_stride_then_window_avx2", FORM_AVX2(take_stride_then_window_avx2), READER_AVX2_TARGET},
+    {"take_stride_then_window_avx512", FORM_AVX512(take_stride_then_window_avx512), READER_AVX512_TARGET},
 };
 
 // The number reader over the whole of `text` (carriage returns dropped, as
@@ -170,7 +138,7 @@ void expect_reads_go_on(const char* name, take_function take, const char* first,
 void expect_like_the_reader_at(const take_form& form, const char* first, std::size_t size, std::size_t capacity)
 {
     std::size_t taken = 0;
-    ASSERT_NO_FATAL_FAILURE(expect_reads_go_on(form.name, form.take, first, size, capacity, taken));
+    ASSERT_NO_FATAL_FAILURE(expect_reads_go_on(form.name, form.function, first, size, capacity, taken));
     ASSERT_EQ(taken, std::min(plain_numbers_at_start(std::string_view(first, size)), capacity))
         << form.name << ", room " << capacity << ": " << testing::PrintToString(std::string(first, size));
 }
@@ -209,14 +177,7 @@ std::string random_text(std::mt19937& random)
     return text;
 }
 
-class plain_numbers : public testing::TestWithParam<take_form> {
-protected:
-    void SetUp() override
-    {
-        if (GetParam().take == nullptr)
-            GTEST_SKIP() << skip_reason(GetParam().name);
-    }
-};
+class plain_numbers : public form_test<take_form> {};
 
 TEST_P(plain_numbers, are_the_reads_of_the_number_reader_on_random_text)
 {
@@ -334,8 +295,6 @@ TEST_P(plain_numbers, take_every_byte_value_like_the_reader)
     }
 }
 
-void PrintTo(const take_form& c, std::ostream* os) { print_case(c, os); }
-
 // Numbers of one to ten digits, most of them long and many near 2^31, with
 // space, line feed and CR LF ends, to at least `size` bytes: plain numbers
 // that a stride of short numbers hands over to the windows.
@@ -434,7 +393,7 @@ void expect_every_call_like_the_reader(const take_form& form, std::string_view t
     for (;;) {
         numbers[capacity] = -7;
         const std::size_t plain = plain_numbers_at_start(std::string_view(pos, static_cast<std::size_t>(end - pos)));
-        const std::size_t taken = form.take(pos, end, numbers.data(), capacity);
+        const std::size_t taken = form.function(pos, end, numbers.data(), capacity);
         ASSERT_EQ(numbers[capacity], -7) << form.name << ", room " << capacity << ": wrote past its room";
         ASSERT_EQ(taken, std::min(plain, capacity)) << form.name << ", room " << capacity << " at " << pos - first;
         ASSERT_TRUE(pos >= first && pos <= end);
@@ -542,7 +501,7 @@ TEST_P(plain_numbers, read_nothing_before_or_past_their_text_against_a_guard_pag
                 for (const std::size_t capacity : {std::size_t{32}, std::size_t{4096}}) {
                     const char* pos = first;
                     std::int32_t numbers[4096];
-                    const std::size_t taken = GetParam().take(pos, first + size, numbers, capacity);
+                    const std::size_t taken = GetParam().function(pos, first + size, numbers, capacity);
                     ASSERT_EQ(taken, std::min(plain_numbers_at_start(std::string_view(text).substr(0, size)), capacity))
                         << GetParam().name << ", size " << size;
                 }
@@ -581,29 +540,20 @@ TEST_P(plain_numbers, read_nothing_past_the_end_of_their_text)
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(forms, plain_numbers, testing::ValuesIn(take_forms),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(forms, plain_numbers, testing::ValuesIn(take_forms), name_by_form());
 
 // The fixed-stride readers by themselves, where this build and processor
 // have them, and how far past a block each must be able to read before it
 // takes the block.
-struct stride_form {
-    const char* name;
-    take_function take;  // nullptr where this build or processor has no such form
-    std::size_t reach;
+struct stride_reach {
+    std::size_t bytes;
 };
 
+using stride_form = tested_form<take_function, stride_reach>;
+
 const stride_form stride_forms[] = {
-#ifdef NUMBERFILTERS_HAVE_128
-    {"take_at_stride_128", has_strided_128_windows ? take_at_stride_128 : nullptr, 80},
-#else
-    {"take_at_stride_128", nullptr, 80},
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX512
-    {"take_at_stride_avx512", has_avx512_windows ? take_at_stride_avx512 : nullptr, 128},
-#else
-    {"take_at_stride_avx512", nullptr, 128},
-#endif
+    {"take_at_stride_128", FORM_128(take_at_stride_128), READER_STRIDE_128_TARGET, {80}},
+    {"take_at_stride_avx512", FORM_AVX512(take_at_stride_avx512), READER_AVX512_TARGET, {128}},
 };
 
 // How many numbers a fixed stride takes from the start of a text of short
@@ -620,14 +570,7 @@ std::size_t stride_takes(std::string_view text, std::size_t reach, std::size_t c
     return count;
 }
 
-class fixed_stride : public testing::TestWithParam<stride_form> {
-protected:
-    void SetUp() override
-    {
-        if (GetParam().take == nullptr)
-            GTEST_SKIP() << "this build or processor has no such path";
-    }
-};
+class fixed_stride : public form_test<stride_form> {};
 
 TEST_P(fixed_stride, takes_every_block_of_short_numbers_it_reads)
 {
@@ -645,35 +588,34 @@ TEST_P(fixed_stride, takes_every_block_of_short_numbers_it_reads)
                                                std::size_t{4096}}) {
                 std::size_t taken = 0;
                 ASSERT_NO_FATAL_FAILURE(
-                    expect_reads_go_on(GetParam().name, GetParam().take, copy.data(), size, capacity, taken));
-                ASSERT_EQ(taken, stride_takes(std::string_view(text).substr(0, size), GetParam().reach, capacity))
+                    expect_reads_go_on(GetParam().name, GetParam().function, copy.data(), size, capacity, taken));
+                ASSERT_EQ(taken, stride_takes(std::string_view(text).substr(0, size), GetParam().extra.bytes, capacity))
                     << GetParam().name << ", room " << capacity << ": " << testing::PrintToString(text.substr(0, size));
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(forms, fixed_stride, testing::ValuesIn(stride_forms),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(forms, fixed_stride, testing::ValuesIn(stride_forms), name_by_form());
 
 // The vector forms of classifying a window and of its values, where this
 // build and processor have them.
-struct window_form {
-    const char* name;
-    window_classes (*classify)(const char*);
+struct window_values {
     void (*values)(const char*, std::uint16_t*);
 };
 
+using window_form = tested_form<window_classes (*)(const char*), window_values>;
+
 std::vector<window_form> vector_window_forms()
 {
+    const window_form every_form[] = {
+        {"128", FORM_128(classify_window_128), no_target, {FORM_128(window_values_128)}},
+        {"avx2", FORM_AVX2(classify_window_avx2), READER_AVX2_TARGET, {FORM_AVX2(window_values_avx2)}},
+    };
     std::vector<window_form> forms;
-#ifdef NUMBERFILTERS_HAVE_128
-    forms.push_back({"128", classify_window_128, window_values_128});
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX2
-    if (has_avx2_windows)
-        forms.push_back({"avx2", classify_window_avx2, window_values_avx2});
-#endif
+    for (const window_form& form : every_form)
+        if (form_runs_here(form))
+            forms.push_back(form);
     return forms;
 }
 
@@ -695,7 +637,7 @@ TEST(window_classes, agree_between_the_portable_and_vector_forms)
                         window[at + 1] = '\n';
                     const window_classes portable = classify_window_portable(window);
                     for (const window_form& form : forms) {
-                        const window_classes vector = form.classify(window);
+                        const window_classes vector = form.function(window);
                         ASSERT_EQ(portable.digits, vector.digits) << form.name << " " << int(fill) << " " << at << " " << byte;
                         ASSERT_EQ(portable.taken, vector.taken) << form.name << " " << int(fill) << " " << at << " " << byte;
                     }
@@ -717,7 +659,7 @@ TEST(window_values, are_the_values_of_the_last_four_digits_of_each_run)
             c = random() % 3 == 0 ? "\n x"[random() % 3] : static_cast<char>('0' + random() % 10);
         for (const window_form& form : forms) {
             std::uint16_t values[window_size];
-            form.values(window, values);
+            form.extra.values(window, values);
             for (unsigned i = 0; i < window_size; ++i) {
                 if (window[i] < '0' || window[i] > '9')
                     continue;

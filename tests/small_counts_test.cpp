@@ -6,14 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "count_small_perfect.h"
 #include "count_small_primes.h"
-#include "skip_reason.h"
+#include "forms.h"
 
 namespace {
 
@@ -36,59 +35,38 @@ bool reported_by_every_candidate(std::uint32_t n)
 
 using count_function = std::size_t (*)(const std::uint16_t*, std::size_t);
 
-struct count_case {
-    const char* name;
-    count_function count;  // nullptr where this build has no such form
-    std::uint32_t limit;   // every number counted is below this
+// The numbers a form counts among: every number counted is below `limit`.
+struct count_domain {
+    std::uint32_t limit;
     bool (*oracle)(std::uint32_t);
 };
 
-// A failure names the form, not the bytes of its case.
-void PrintTo(const count_case& form, std::ostream* out)
-{
-    *out << form.name;
-}
+using count_form = tested_form<count_function, count_domain>;
 
-#ifdef NUMBERFILTERS_HAVE_128
-constexpr count_function primes_128 = count_small_primes_128;
-#else
-constexpr count_function primes_128 = nullptr;
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX2
-const count_function primes_avx2 = processor_paths().small_counts == small_count_path::avx2 ? count_small_primes_avx2 : nullptr;
-#else
-constexpr count_function primes_avx2 = nullptr;
-#endif
-#ifdef NUMBERFILTERS_HAVE_128
-constexpr count_function perfect_128 = count_small_perfect_128;
-#else
-constexpr count_function perfect_128 = nullptr;
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX2
-const count_function perfect_avx2 = processor_paths().small_counts == small_count_path::avx2 ? count_small_perfect_avx2 : nullptr;
-#else
-constexpr count_function perfect_avx2 = nullptr;
-#endif
-
-const count_case count_cases[] = {
-    {"primes", count_small_primes, small_prime_limit, prime_by_every_candidate},
-    {"primes_portable", count_small_primes_portable, small_prime_limit, prime_by_every_candidate},
-    {"primes_128", primes_128, small_prime_limit, prime_by_every_candidate},
-    {"primes_avx2", primes_avx2, small_prime_limit, prime_by_every_candidate},
-    {"perfect", count_small_perfect, small_divisor_sum_limit, reported_by_every_candidate},
-    {"perfect_portable", count_small_perfect_portable, small_divisor_sum_limit, reported_by_every_candidate},
-    {"perfect_128", perfect_128, small_divisor_sum_limit, reported_by_every_candidate},
-    {"perfect_avx2", perfect_avx2, small_divisor_sum_limit, reported_by_every_candidate},
+// The 128-bit forms need only SSE2 (every x86-64 processor) or Advanced SIMD.
+const count_form count_forms[] = {
+    {"primes", count_small_primes, no_target, {small_prime_limit, prime_by_every_candidate}},
+    {"primes_portable", count_small_primes_portable, no_target, {small_prime_limit, prime_by_every_candidate}},
+    {"primes_128", FORM_128(count_small_primes_128), no_target, {small_prime_limit, prime_by_every_candidate}},
+    {"primes_avx2", FORM_AVX2(count_small_primes_avx2), SMALL_COUNTS_AVX2_TARGET,
+     {small_prime_limit, prime_by_every_candidate}},
+    {"perfect", count_small_perfect, no_target, {small_divisor_sum_limit, reported_by_every_candidate}},
+    {"perfect_portable", count_small_perfect_portable, no_target,
+     {small_divisor_sum_limit, reported_by_every_candidate}},
+    {"perfect_128", FORM_128(count_small_perfect_128), no_target, {small_divisor_sum_limit, reported_by_every_candidate}},
+    {"perfect_avx2", FORM_AVX2(count_small_perfect_avx2), SMALL_COUNTS_AVX2_TARGET,
+     {small_divisor_sum_limit, reported_by_every_candidate}},
 };
 
-class small_counts : public testing::TestWithParam<count_case> {
+class small_counts : public form_test<count_form> {
 protected:
     void SetUp() override
     {
-        if (GetParam().count == nullptr)
-            GTEST_SKIP() << skip_reason(GetParam().name);
-        for (std::uint32_t n = 0; n < GetParam().limit; ++n) {
-            is_counted.push_back(GetParam().oracle(n));
+        form_test::SetUp();
+        if (IsSkipped())
+            return;
+        for (std::uint32_t n = 0; n < GetParam().extra.limit; ++n) {
+            is_counted.push_back(GetParam().extra.oracle(n));
             (is_counted.back() ? counted : not_counted).push_back(static_cast<std::uint16_t>(n));
         }
     }
@@ -99,7 +77,7 @@ protected:
     {
         const std::vector<std::uint16_t> copy(numbers.begin() + static_cast<std::ptrdiff_t>(first),
                                               numbers.begin() + static_cast<std::ptrdiff_t>(first + length));
-        return GetParam().count(copy.data(), length);
+        return GetParam().function(copy.data(), length);
     }
 
     std::size_t expected_count(const std::uint16_t* numbers, std::size_t length) const
@@ -131,12 +109,12 @@ TEST_P(small_counts, counts_every_number_of_the_domain_in_every_lane)
     // Each number alone among uncounted ones, at every place of two blocks
     // of sixteen, then among counted ones.
     for (const std::uint16_t background : {not_counted.front(), counted.front()}) {
-        const std::size_t around = GetParam().oracle(background) ? 31 : 0;
+        const std::size_t around = GetParam().extra.oracle(background) ? 31 : 0;
         for (std::size_t place = 0; place < 32; ++place) {
             std::vector<std::uint16_t> numbers(32, background);
-            for (std::uint32_t n = 0; n < GetParam().limit; ++n) {
+            for (std::uint32_t n = 0; n < GetParam().extra.limit; ++n) {
                 numbers[place] = static_cast<std::uint16_t>(n);
-                ASSERT_EQ(GetParam().count(numbers.data(), numbers.size()), around + GetParam().oracle(n))
+                ASSERT_EQ(GetParam().function(numbers.data(), numbers.size()), around + GetParam().extra.oracle(n))
                     << "n = " << n << " at " << place;
             }
         }
@@ -145,8 +123,8 @@ TEST_P(small_counts, counts_every_number_of_the_domain_in_every_lane)
 
 TEST_P(small_counts, counts_the_whole_domain_at_once)
 {
-    std::vector<std::uint16_t> domain(GetParam().limit);
-    for (std::uint32_t n = 0; n < GetParam().limit; ++n)
+    std::vector<std::uint16_t> domain(GetParam().extra.limit);
+    for (std::uint32_t n = 0; n < GetParam().extra.limit; ++n)
         domain[n] = static_cast<std::uint16_t>(n);
     EXPECT_EQ(count_of(domain, 0, domain.size()), counted.size());
 }
@@ -162,7 +140,7 @@ TEST_P(small_counts, counts_every_short_length_at_every_offset)
             const auto inside = mixed(random, length);
             std::copy(inside.begin(), inside.end(), numbers.begin() + static_cast<std::ptrdiff_t>(offset));
             const std::size_t expected = expected_count(inside.data(), length);
-            ASSERT_EQ(GetParam().count(numbers.data() + offset, length), expected)
+            ASSERT_EQ(GetParam().function(numbers.data() + offset, length), expected)
                 << "length " << length << " at offset " << offset;
             ASSERT_EQ(count_of(numbers, offset, length), expected) << "length " << length << " alone";
         }
@@ -175,7 +153,7 @@ TEST_P(small_counts, counts_every_length_to_4200)
     const auto numbers = mixed(random, 4200);
     std::size_t expected = 0;
     for (std::size_t length = 0; length <= numbers.size(); ++length) {
-        ASSERT_EQ(GetParam().count(numbers.data(), length), expected) << "length " << length;
+        ASSERT_EQ(GetParam().function(numbers.data(), length), expected) << "length " << length;
         if (length < numbers.size())
             expected += is_counted[numbers[length]];
     }
@@ -184,7 +162,7 @@ TEST_P(small_counts, counts_every_length_to_4200)
 TEST_P(small_counts, counts_large_random_batches)
 {
     std::mt19937 random(2026);
-    std::uniform_int_distribution<std::uint32_t> any(0, GetParam().limit - 1);
+    std::uniform_int_distribution<std::uint32_t> any(0, GetParam().extra.limit - 1);
     for (const std::size_t length : {4095u, 4096u, 4097u, 5000u, 65536u + 17u}) {
         const auto numbers = mixed(random, length);
         ASSERT_EQ(count_of(numbers, 0, length), expected_count(numbers.data(), length)) << "mixed, " << length;
@@ -208,10 +186,9 @@ TEST_P(small_counts, counts_past_what_16_bits_hold)
     std::vector<std::uint16_t> all((std::size_t{1} << 21) + 5);
     for (auto& n : all)
         n = counted[random() % counted.size()];
-    EXPECT_EQ(GetParam().count(all.data(), all.size()), all.size());
+    EXPECT_EQ(GetParam().function(all.data(), all.size()), all.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(forms, small_counts, testing::ValuesIn(count_cases),
-                         [](const testing::TestParamInfo<count_case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(forms, small_counts, testing::ValuesIn(count_forms), name_by_form());
 
 }  // namespace

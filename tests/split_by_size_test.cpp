@@ -6,59 +6,35 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "case_name.h"
-#include "skip_reason.h"
+#include "forms.h"
 #include "split_by_size.h"
 #include "stage_paths.h"
 
 namespace {
 
-struct split_form {
-    const char* name;
-    split_sizes (*split)(const std::int32_t*, std::size_t, std::uint32_t, bool, std::uint16_t*, std::uint32_t*);
-    bool available;     // on this build and processor
-    std::size_t slack;  // how far past the batch's size it may write
+using split_function = split_sizes (*)(const std::int32_t*, std::size_t, std::uint32_t, bool, std::uint16_t*,
+                                       std::uint32_t*);
+
+// How far past the batch's size a form may write.
+struct split_room {
+    std::size_t slack;
 };
 
-// A failure names the form, not the bytes of its case.
-void PrintTo(const split_form& form, std::ostream* out)
-{
-    *out << form.name;
-}
+using split_form = tested_form<split_function, split_room>;
 
 const split_form split_forms[] = {
-    {"split_by_size", split_by_size, true, split_slack},
-    {"split_by_size_portable", split_by_size_portable, true, split_slack_portable},
-#ifdef NUMBERFILTERS_HAVE_128
-    {"split_by_size_128", split_by_size_128, has_every_feature(this_processor(), LANES_128_TARGET) || this_processor().asimd, split_slack_128},
-#else
-    {"split_by_size_128", nullptr, false, 0},
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX2
-    {"split_by_size_avx2", split_by_size_avx2, has_every_feature(this_processor(), SPLIT_AVX2_TARGET), split_slack_avx2},
-#else
-    {"split_by_size_avx2", nullptr, false, 0},
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX512
-    {"split_by_size_avx512", split_by_size_avx512, processor_paths().split == split_path::avx512, split_slack_avx512},
-#else
-    {"split_by_size_avx512", nullptr, false, 0},
-#endif
+    {"split_by_size", split_by_size, no_target, {split_slack}},
+    {"split_by_size_portable", split_by_size_portable, no_target, {split_slack_portable}},
+    {"split_by_size_128", FORM_128(split_by_size_128), LANES_128_TARGET, {split_slack_128}},
+    {"split_by_size_avx2", FORM_AVX2(split_by_size_avx2), SPLIT_AVX2_TARGET, {split_slack_avx2}},
+    {"split_by_size_avx512", FORM_AVX512(split_by_size_avx512), SPLIT_AVX512_TARGET, {split_slack_avx512}},
 };
 
-class split : public testing::TestWithParam<split_form> {
-protected:
-    void SetUp() override
-    {
-        if (!GetParam().available)
-            GTEST_SKIP() << skip_reason(GetParam().name);
-    }
-};
+class split : public form_test<split_form> {};
 
 // Small numbers, the limit and its neighbours, large odd and even ones, and
 // values from 2^31 up (negative numbers), in runs of one kind and mixed.
@@ -101,7 +77,7 @@ TEST_P(split, gathers_each_number_where_it_belongs_in_order)
                     std::vector<std::uint16_t> small(size + split_slack + 4, 0xbeef);
                     std::vector<std::uint32_t> large(size + split_slack + 4, 0xdeadbeef);
                     const split_sizes got =
-                        GetParam().split(numbers.data(), size, limit, odd_only, small.data(), large.data());
+                        GetParam().function(numbers.data(), size, limit, odd_only, small.data(), large.data());
                     const std::string where = std::string(GetParam().name) + ", limit " + std::to_string(limit) +
                                               (odd_only ? ", odd only" : "") + ", size " + std::to_string(size);
                     ASSERT_EQ(got.small, small_expected.size()) << where;
@@ -110,7 +86,7 @@ TEST_P(split, gathers_each_number_where_it_belongs_in_order)
                         << where;
                     ASSERT_EQ(std::vector<std::uint32_t>(large.begin(), large.begin() + got.large), large_expected)
                         << where;
-                    for (std::size_t k = size + GetParam().slack; k < small.size(); ++k) {
+                    for (std::size_t k = size + GetParam().extra.slack; k < small.size(); ++k) {
                         ASSERT_EQ(small[k], 0xbeef) << where << ": written past its slack";
                         ASSERT_EQ(large[k], 0xdeadbeefu) << where << ": written past its slack";
                     }
@@ -154,11 +130,11 @@ TEST_P(split, fills_either_array_alone_within_its_slack)
                 std::vector<std::uint32_t> large_expected(size + split_slack);
                 const split_sizes expected = split_by_size_portable(numbers.data(), size, limit, odd_only,
                                                                     small_expected.data(), large_expected.data());
-                ASSERT_LE(GetParam().slack, split_slack);
-                std::vector<std::uint16_t> small(size + GetParam().slack);
-                std::vector<std::uint32_t> large(size + GetParam().slack);
+                ASSERT_LE(GetParam().extra.slack, split_slack);
+                std::vector<std::uint16_t> small(size + GetParam().extra.slack);
+                std::vector<std::uint32_t> large(size + GetParam().extra.slack);
                 const split_sizes got =
-                    GetParam().split(numbers.data(), size, limit, odd_only, small.data(), large.data());
+                    GetParam().function(numbers.data(), size, limit, odd_only, small.data(), large.data());
                 const std::string where = std::string(GetParam().name) + ", " + k.name +
                                           (odd_only ? ", odd only" : "") + ", size " + std::to_string(size);
                 ASSERT_EQ(got.small, expected.small) << where;
@@ -174,7 +150,6 @@ TEST_P(split, fills_either_array_alone_within_its_slack)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(forms, split, testing::ValuesIn(split_forms),
-                         [](const testing::TestParamInfo<split_form>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(forms, split, testing::ValuesIn(split_forms), name_by_form());
 
 }  // namespace

@@ -17,8 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "case_name.h"
-#include "skip_reason.h"
+#include "forms.h"
 #include "wheel_batch.h"
 #include "wheel_batch_kernel.h"
 #include "wheel_210.h"
@@ -42,44 +41,23 @@ bool qualifies(std::uint32_t n)
 
 using counter = std::size_t (*)(std::uint32_t*, std::size_t);
 
-struct path {
-    const char* name;
-    counter count;
-    bool available;  // on this build and processor
+using wheel_batch_form = tested_form<counter>;
+
+const wheel_batch_form paths[] = {
+    {"chosen", count_large_primes, no_target},
+    {"portable", count_large_primes_portable, no_target},
+    {"lanes_128", FORM_128(count_large_primes_128), LANES_128_TARGET},
+    {"avx2", FORM_AVX2(count_large_primes_avx2), WHEEL_BATCH_AVX2_TARGET},
+    {"avx512", FORM_AVX512(count_large_primes_avx512), WHEEL_BATCH_AVX512_TARGET},
 };
 
-path paths[] = {
-    {"chosen", count_large_primes, true},
-    {"portable", count_large_primes_portable, true},
-#ifdef NUMBERFILTERS_HAVE_128
-    {"lanes_128", count_large_primes_128, this_processor().sse41 || this_processor().asimd},
-#else
-    {"lanes_128", nullptr, false},
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX2
-    {"avx2", count_large_primes_avx2, this_processor().avx2},
-#else
-    {"avx2", nullptr, false},
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX512
-    {"avx512", count_large_primes_avx512, processor_paths().wheel_batch == wheel_batch_path::avx512},
-#else
-    {"avx512", nullptr, false},
-#endif
-};
-
-class wheel_batch : public testing::TestWithParam<path> {
+class wheel_batch : public form_test<wheel_batch_form> {
 protected:
-    void SetUp() override
-    {
-        if (!GetParam().available)
-            GTEST_SKIP() << skip_reason(GetParam().name);
-    }
 
     // The count of a copy of `numbers`, which the function may reorder.
     std::size_t count(std::vector<std::uint32_t> numbers) const
     {
-        return GetParam().count(numbers.data(), numbers.size());
+        return GetParam().function(numbers.data(), numbers.size());
     }
 
     // The path's count of a batch against the count of the reference's
@@ -332,15 +310,13 @@ TEST_P(wheel_batch, keeps_to_its_batch)
             buffer[i] = i < size ? pool[(size * 7 + i) % pool.size()] : guards[i % 2];
             primes += i < size && prime_by_every_divisor(buffer[i]);
         }
-        ASSERT_EQ(GetParam().count(buffer.data(), size), primes) << "size " << size;
+        ASSERT_EQ(GetParam().function(buffer.data(), size), primes) << "size " << size;
         for (std::size_t i = size; i < buffer.size(); ++i)
             ASSERT_EQ(buffer[i], guards[i % 2]) << "size " << size << ", index " << i;
     }
 }
 
-void PrintTo(const path& c, std::ostream* os) { print_case(c, os); }
-INSTANTIATE_TEST_SUITE_P(paths, wheel_batch, testing::ValuesIn(paths),
-                         [](const testing::TestParamInfo<path>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(paths, wheel_batch, testing::ValuesIn(paths), name_by_form());
 
 // The octave test by itself, against the remainder, for every odd d below
 // 2^16: at the largest multiple of d below 2^31 and its neighbours, at the
@@ -371,16 +347,16 @@ TEST(octave_test, is_exact_for_every_odd_candidate_below_2_16)
 // every length up to the longest, and writes nothing past them.
 TEST(wheel_inverses, are_those_of_each_candidate_in_order)
 {
-    std::vector<std::pair<const char*, inverses_maker>> makers = {{"portable", make_wheel_inverses_portable}};
-#ifdef NUMBERFILTERS_HAVE_128
-    if (this_processor().sse41 || this_processor().asimd)
-        makers.emplace_back("128", make_wheel_inverses_128);
-#endif
-#ifdef NUMBERFILTERS_HAVE_AVX2
-    if (this_processor().avx2)
-        makers.emplace_back("avx2", make_wheel_inverses_avx2);
-#endif
-    for (const auto& [name, make] : makers) {
+    const tested_form<inverses_maker> makers[] = {
+        {"portable", make_wheel_inverses_portable, no_target},
+        {"128", FORM_128(make_wheel_inverses_128), LANES_128_TARGET},
+        {"avx2", FORM_AVX2(make_wheel_inverses_avx2), WHEEL_BATCH_AVX2_TARGET},
+    };
+    for (const tested_form<inverses_maker>& maker : makers) {
+        if (!form_runs_here(maker))
+            continue;
+        const char* const name = maker.name;
+        const inverses_maker make = maker.function;
         for (std::uint32_t first = 0; first < rows_below_2_16;) {
             const std::uint32_t end = std::min<std::uint32_t>(first + 1 + first % longest_chunk, rows_below_2_16);
             std::vector<std::uint32_t> inverses(row_size * (end - first) + 1, 7);
