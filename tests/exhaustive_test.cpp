@@ -2,16 +2,24 @@
 // against a segmented sieve of Eratosthenes, and through is_perfect and
 // count_perfect, which must report exactly 1, 6, 28, 496, 8128 and 33550336.
 // The counts take the numbers in batches as the loop hands them over. Split
-// across all cores; opt-in (CTest label `exhaustive`, `cmake --workflow
-// --preset exhaustive`), as it takes minutes.
+// across every processor this process may run on; opt-in, as it takes
+// minutes: its workflows (`cmake --workflow --preset exhaustive`) run it by
+// its CTest label and say so in NUMBERFILTERS_EXHAUSTIVE_RUN, and elsewhere
+// (a plain `ctest`) each test is skipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "count_perfect.h"
 #include "count_primes.h"
@@ -20,6 +28,30 @@
 #include "is_prime.h"
 
 namespace {
+
+// The sweep, skipped unless its workflow runs it.
+class exhaustive : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* run = std::getenv("NUMBERFILTERS_EXHAUSTIVE_RUN");
+        if (run == nullptr || std::string(run) != "1")
+            GTEST_SKIP() << "the exhaustive sweep runs in its own workflows only (cmake --workflow --preset "
+                            "exhaustive, or NUMBERFILTERS_EXHAUSTIVE_RUN=1 ctest -L exhaustive)";
+    }
+};
+
+// The processors this process may run on (a taskset or a container's
+// cpuset may allow fewer than the machine has), and at least one.
+unsigned processors_to_use()
+{
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 constexpr std::uint32_t top = 1u << 31;
 constexpr std::uint32_t segment = 1u << 22;
@@ -46,7 +78,7 @@ void over_all_segments(Check check)
 {
     std::atomic<std::uint32_t> next{0};
     std::vector<std::thread> threads;
-    const unsigned count = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned count = processors_to_use();
     for (unsigned t = 0; t < count; ++t)
         threads.emplace_back([&] {
             for (std::uint32_t low; (low = next.fetch_add(segment)) < top;)
@@ -81,7 +113,7 @@ std::vector<std::int32_t> batch_from(std::uint32_t first, std::size_t size)
     return batch;
 }
 
-TEST(exhaustive, count_primes_agrees_with_a_sieve_below_2_31_batch_by_batch)
+TEST_F(exhaustive, count_primes_agrees_with_a_sieve_below_2_31_batch_by_batch)
 {
     const std::vector<std::uint32_t> primes = base_primes();
     std::atomic<std::uint64_t> wrong_batches{0};
@@ -102,7 +134,7 @@ TEST(exhaustive, count_primes_agrees_with_a_sieve_below_2_31_batch_by_batch)
     EXPECT_EQ(prime_count.load(), 105097565u) << "the primes below 2^31";
 }
 
-TEST(exhaustive, count_perfect_counts_exactly_the_known_numbers_below_2_31_batch_by_batch)
+TEST_F(exhaustive, count_perfect_counts_exactly_the_known_numbers_below_2_31_batch_by_batch)
 {
     const std::vector<std::uint32_t> known{1, 6, 28, 496, 8128, 33550336};
     std::atomic<std::uint64_t> wrong_batches{0};
@@ -121,7 +153,7 @@ TEST(exhaustive, count_perfect_counts_exactly_the_known_numbers_below_2_31_batch
     EXPECT_EQ(reported.load(), 6u);
 }
 
-TEST(exhaustive, is_prime_agrees_with_a_sieve_below_2_31)
+TEST_F(exhaustive, is_prime_agrees_with_a_sieve_below_2_31)
 {
     const std::vector<std::uint32_t> primes = base_primes();
     std::atomic<std::uint64_t> disagreements{0};
@@ -144,7 +176,7 @@ TEST(exhaustive, is_prime_agrees_with_a_sieve_below_2_31)
     EXPECT_EQ(prime_count.load(), 105097565u) << "the primes below 2^31";
 }
 
-TEST(exhaustive, is_perfect_reports_exactly_the_known_numbers_below_2_31)
+TEST_F(exhaustive, is_perfect_reports_exactly_the_known_numbers_below_2_31)
 {
     std::mutex lock;
     std::vector<std::uint32_t> reported;
