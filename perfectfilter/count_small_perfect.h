@@ -7,7 +7,6 @@
 
 #include "small_divisor_sum.h"
 #include "stage_paths.h"
-#include "wheel_divisor.h"
 
 // How many of numbers[0, count) are reported by perfectfilter: n equal to the
 // sum of its divisors below n, or n == 1. Each is below

@@ -3,8 +3,8 @@
 // lives behind these functions: descriptors.cpp on POSIX systems (interrupted
 // calls are retried, a descriptor left non-blocking is waited on),
 // descriptors_windows.cpp on Windows.
-// platform/ holds the platform's I/O calls: these, and the standard streams
-// set up on them (standard_streams.h).
+// platform/ holds the platform's I/O calls, these alone: the loop's byte
+// stream over the standard streams is the loop's (filter/standard_streams.h).
 #pragma once
 
 #include <cstddef>

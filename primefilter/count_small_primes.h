@@ -6,7 +6,6 @@
 
 #include "is_small_prime.h"
 #include "stage_paths.h"
-#include "wheel_divisor.h"
 
 // How many of numbers[0, count) are prime; each is below small_prime_limit
 // (37 * 37). 0 and 1 are not prime.
