@@ -24,10 +24,9 @@ namespace {
 // compaction after it. A chunk may end within a turn of the wheel: the first
 // turn's 48 candidates reach 211, and the numbers a candidate below 41
 // divides, most of a batch of numbers uniform below 2^31, would pay for all
-// of them. (Finishing the last few numbers of a batch with the divider wheel
-// instead, wheel_divisor, was measured: it halves the time of batches of 64
-// numbers and changes nothing measurable from 512 numbers up, where batching
-// pays, so the method keeps no division per number.)
+// of them. The last few numbers of a batch stay in it too, with no division
+// per number (bench/RECORD.md, "The batched trial division's choices", has
+// what finishing them with wheel_divisor measured).
 
 // The steps of one form, portable or vector.
 struct wheel_batch_steps {

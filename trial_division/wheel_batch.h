@@ -1,7 +1,10 @@
 // Trial division of a whole batch of numbers at once over the wheel's
 // candidates, with no division instruction per number: each candidate's
-// divisibility test is made once for the batch and then costs one
-// multiplication and one comparison per number.
+// test (its inverse modulo 2^32, and the threshold of its octave) is made
+// once for the batch, and then costs one multiplication per number and
+// candidate, with one unsigned minimum in the vector forms (and one
+// comparison for each run of candidates of one octave) or one comparison in
+// the portable form (wheel_batch_kernel.h).
 #pragma once
 
 #include <cstddef>

@@ -36,10 +36,13 @@ THIS_FORM inline __m256i products(__m256i n, __m256i a, __m256i b)
     return _mm256_min_epu32(_mm256_mullo_epi32(n, a), _mm256_mullo_epi32(n, b));
 }
 
-// The octave test of numbers[0, 32): four vectors, held in registers (named
-// one by one, not in an array, which the compiler would keep in memory)
-// while the candidates go by, each broadcast once for all four; four
-// independent minimums, one a vector. Loads and stores are unaligned, as the
+// The octave test of numbers[0, 32): four vectors, held in registers while
+// the candidates go by, each broadcast once for all four; four independent
+// minimums, one a vector. They are named one by one here, where the
+// 128-bit and AVX-512 forms keep theirs in arrays in fully unrolled loops:
+// GCC 12 keeps the 128-bit form's all in registers too, and reads a few of
+// the AVX-512 form's numbers from the stack, as the operand of their
+// multiplication. Loads and stores are unaligned, as the
 // numbers may start anywhere.
 THIS_FORM void strike_32(std::uint32_t* numbers, const std::uint32_t* inverses, const octave_run* runs,
                     std::size_t run_count)
@@ -126,7 +129,8 @@ THIS_FORM void make_wheel_inverses_avx2(std::uint32_t first, std::uint32_t end, 
 
 // Aligned to a cache line, so that the inner loop, where nearly all the time
 // of counting large primes goes, lies the same way across its lines whatever
-// code the linker puts before it: a move of 32 bytes cost about 10% on W3.
+// code the linker puts before it (bench/RECORD.md, "The batched trial
+// division's choices", has what a move of it cost).
 [[gnu::aligned(64)]] THIS_FORM void strike_divisible_avx2(std::uint32_t* numbers, std::size_t count,
                                                      const std::uint32_t* inverses, const octave_run* runs,
                                                      std::size_t run_count)

@@ -13,10 +13,10 @@ void make_wheel_inverses_portable(std::uint32_t first, std::uint32_t end, std::u
 // the numbers are independent of each other, so the multiplications do not
 // wait on each other, and a compiler may put the loop over the numbers into
 // whatever vectors the processor has. A struck number stays struck, as
-// 0 * inverse = 0 is below every threshold. (The minimum of a run's products
-// and one comparison a run, as the vector forms take them, was measured
-// here too: 15 to 20% slower where the compiler has only SSE2, which has no
-// unsigned minimum and no 32-bit multiplication of its own.)
+// 0 * inverse = 0 is below every threshold. (Not the vector forms' minimum
+// of a run's products: SSE2, all the compiler may assume here, has no
+// unsigned minimum and no 32-bit multiplication of its own; bench/RECORD.md,
+// "The batched trial division's choices".)
 void strike_divisible_portable(std::uint32_t* numbers, std::size_t count, const std::uint32_t* inverses,
                                const octave_run* runs, std::size_t run_count)
 {
