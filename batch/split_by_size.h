@@ -44,7 +44,8 @@ split_sizes split_by_size_portable(const std::int32_t* numbers, std::size_t size
 #ifdef NUMBERFILTERS_HAVE_128
 // The same in 128-bit vectors, four numbers at a time, each array's share
 // moved to the front of a vector by a shuffle of bytes chosen by its mask;
-// call only where the processor has SSE4.1 (on x86-64) or Advanced SIMD.
+// call only where the processor has every feature of LANES_128_TARGET
+// (form_targets.h; on x86-64) or Advanced SIMD.
 split_sizes split_by_size_128(const std::int32_t* numbers, std::size_t size, std::uint32_t limit, bool odd_only,
                               std::uint16_t* small, std::uint32_t* large);
 #endif
@@ -52,7 +53,7 @@ split_sizes split_by_size_128(const std::int32_t* numbers, std::size_t size, std
 #ifdef NUMBERFILTERS_HAVE_AVX2
 // The same with AVX2, eight numbers at a time, each array's share moved to
 // the front of a vector by a permutation of lanes chosen by its mask; call
-// only where the processor has AVX2 and POPCNT.
+// only where the processor has every feature of SPLIT_AVX2_TARGET.
 split_sizes split_by_size_avx2(const std::int32_t* numbers, std::size_t size, std::uint32_t limit, bool odd_only,
                                std::uint16_t* small, std::uint32_t* large);
 #endif

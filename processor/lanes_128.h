@@ -1,8 +1,9 @@
 // The 128-bit vectors that one source compiles for both processors with
 // them: x86-64 (SSE) and aarch64 (Advanced SIMD, which every ARMv8-A
 // processor has). The forms written once in GCC and clang's generic vectors
-// (the window reader's classes and values, the batched division, the
-// small-number counts, the split by size) take their lane types from here;
+// (the window reader's classes and values, the reader's fixed stride, the
+// batched division, the small-number counts, the split by size) take their
+// lane types from here;
 // their element-wise operators and shuffles each compiler turns into the
 // processor's own instructions. What generic vectors have no way to say,
 // the byte and lane masks, a shuffle of bytes by a control known only when

@@ -2,10 +2,13 @@
 // text, many at a time. Plain numbers are runs of one to ten digits with a
 // value below 2^31, each ended by a space or a line feed (or a carriage
 // return and line feed), with spaces and line feeds between them: the text
-// that most inputs are made of. The reader classifies 32-byte windows at a
-// time and takes every number that ends in a window at once; anything else
-// (a sign, any other white space or carriage return, a Ctrl-Z, a longer
-// number, one cut by the end of the text) it leaves to the number reader.
+// that most inputs are made of. Its vector forms first take 64-byte blocks
+// of short numbers at a fixed stride (stride_reader_*.cpp, where the
+// processor has what that needs); then, and in the portable form alone, it
+// classifies 32-byte windows at a time and takes every number that ends in
+// a window at once (window_reader.h). Anything else (a sign, any other
+// white space or carriage return, a Ctrl-Z, a longer number, one cut by the
+// end of the text) it leaves to the number reader.
 #pragma once
 
 #include <cstddef>
