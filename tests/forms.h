@@ -9,13 +9,17 @@
 // A test's table is an array of tested_form, one row per form, each with
 // what that test needs beside the form (its `extra`):
 //
-//   const tested_form<split_function, std::size_t> split_forms[] = {
-//       {"split_by_size_avx2", FORM_AVX2(split_by_size_avx2), SPLIT_AVX2_TARGET, split_slack_avx2},
+//   struct split_room { std::size_t slack; };
+//   using split_form = tested_form<split_function, split_room>;
+//   const split_form split_forms[] = {
+//       {"split_by_size_avx2", FORM_AVX2(split_by_size_avx2), SPLIT_AVX2_TARGET, {split_slack_avx2}},
 //       ...
 //   };
+//   class split : public form_test<split_form> {};
+//   INSTANTIATE_TEST_SUITE_P(forms, split, testing::ValuesIn(split_forms), name_by_form());
 //
-// and its fixture derives from form_test, which skips where the form does
-// not run and names each case and each failure by the form.
+// form_test skips each test where its form does not run here, and a case
+// and a failure are named by the form.
 #pragma once
 
 #include <ostream>
