@@ -55,9 +55,16 @@ constexpr count_function primes_128 = count_small_primes_128;
 constexpr count_function primes_128 = nullptr;
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-const count_function primes_avx2 = processor_paths().small_counts == small_count_path::avx2 ? count_small_primes_avx2 : nullptr;
+const count_function primes_avx2 =
+    has_every_feature(this_processor(), SMALL_COUNTS_AVX2_TARGET) ? count_small_primes_avx2 : nullptr;
 #else
 constexpr count_function primes_avx2 = nullptr;
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512
+const count_function primes_avx512 =
+    processor_paths().small_counts == small_count_path::avx512 ? count_small_primes_avx512 : nullptr;
+#else
+constexpr count_function primes_avx512 = nullptr;
 #endif
 #ifdef NUMBERFILTERS_HAVE_128
 constexpr count_function perfect_128 = count_small_perfect_128;
@@ -65,9 +72,16 @@ constexpr count_function perfect_128 = count_small_perfect_128;
 constexpr count_function perfect_128 = nullptr;
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-const count_function perfect_avx2 = processor_paths().small_counts == small_count_path::avx2 ? count_small_perfect_avx2 : nullptr;
+const count_function perfect_avx2 =
+    has_every_feature(this_processor(), SMALL_COUNTS_AVX2_TARGET) ? count_small_perfect_avx2 : nullptr;
 #else
 constexpr count_function perfect_avx2 = nullptr;
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512
+const count_function perfect_avx512 =
+    processor_paths().small_counts == small_count_path::avx512 ? count_small_perfect_avx512 : nullptr;
+#else
+constexpr count_function perfect_avx512 = nullptr;
 #endif
 
 const count_case count_cases[] = {
@@ -75,10 +89,12 @@ const count_case count_cases[] = {
     {"primes_portable", count_small_primes_portable, small_prime_limit, prime_by_every_candidate},
     {"primes_128", primes_128, small_prime_limit, prime_by_every_candidate},
     {"primes_avx2", primes_avx2, small_prime_limit, prime_by_every_candidate},
+    {"primes_avx512", primes_avx512, small_prime_limit, prime_by_every_candidate},
     {"perfect", count_small_perfect, small_divisor_sum_limit, reported_by_every_candidate},
     {"perfect_portable", count_small_perfect_portable, small_divisor_sum_limit, reported_by_every_candidate},
     {"perfect_128", perfect_128, small_divisor_sum_limit, reported_by_every_candidate},
     {"perfect_avx2", perfect_avx2, small_divisor_sum_limit, reported_by_every_candidate},
+    {"perfect_avx512", perfect_avx512, small_divisor_sum_limit, reported_by_every_candidate},
 };
 
 class small_counts : public testing::TestWithParam<count_case> {
@@ -129,11 +145,11 @@ protected:
 TEST_P(small_counts, counts_every_number_of_the_domain_in_every_lane)
 {
     // Each number alone among uncounted ones, at every place of two blocks
-    // of sixteen, then among counted ones.
+    // of 32 (the widest vectors' lanes), then among counted ones.
     for (const std::uint16_t background : {not_counted.front(), counted.front()}) {
-        const std::size_t around = GetParam().oracle(background) ? 31 : 0;
-        for (std::size_t place = 0; place < 32; ++place) {
-            std::vector<std::uint16_t> numbers(32, background);
+        const std::size_t around = GetParam().oracle(background) ? 63 : 0;
+        for (std::size_t place = 0; place < 64; ++place) {
+            std::vector<std::uint16_t> numbers(64, background);
             for (std::uint32_t n = 0; n < GetParam().limit; ++n) {
                 numbers[place] = static_cast<std::uint16_t>(n);
                 ASSERT_EQ(GetParam().count(numbers.data(), numbers.size()), around + GetParam().oracle(n))
@@ -156,9 +172,9 @@ TEST_P(small_counts, counts_every_short_length_at_every_offset)
     // Counted numbers before and after the slice: a tail read one too far
     // or one too short changes the count.
     std::mt19937 random(37);
-    for (std::size_t length = 0; length <= 64; ++length) {
-        for (std::size_t offset = 0; offset <= 17; ++offset) {
-            std::vector<std::uint16_t> numbers(offset + length + 17, counted.back());
+    for (std::size_t length = 0; length <= 100; ++length) {
+        for (std::size_t offset = 0; offset <= 33; ++offset) {
+            std::vector<std::uint16_t> numbers(offset + length + 33, counted.back());
             const auto inside = mixed(random, length);
             std::copy(inside.begin(), inside.end(), numbers.begin() + static_cast<std::ptrdiff_t>(offset));
             const std::size_t expected = expected_count(inside.data(), length);
