@@ -27,30 +27,34 @@ namespace {
 
 using small_prime_lanes::candidate_numbers;
 
-// The candidates' constants, each in every lane of a vector, made once as
-// a count starts.
+// The candidates' constants, each in every lane of a vector, with the other
+// constants of the test: made once as a count starts and hidden from the
+// optimiser (hide_constants), which would otherwise build each again from
+// an immediate in every turn of the loop and turn some multiplications into
+// shifts and additions; so the loop reads them.
 struct candidates_512 {
     __m512i inverse[candidate_numbers::size];
     __m512i below[candidate_numbers::size];
+    __m512i offset;  // 0x7ffe
+    __m512i one;
+    __m512i two;
 };
 
 // The mask of the lanes of n (each below 37 * 37) that hold a prime.
 THIS_FORM inline __mmask32 primes_in(__m512i n, const candidates_512& c)
 {
-    const __m512i offset = _mm512_set1_epi16(0x7ffe);
     __mmask32 divides[candidate_numbers::size];
     for (std::size_t i = 0; i < candidate_numbers::size; ++i) {
-        const __m512i shifted = _mm512_add_epi16(_mm512_mullo_epi16(n, c.inverse[i]), offset);
+        const __m512i shifted = _mm512_add_epi16(_mm512_mullo_epi16(n, c.inverse[i]), c.offset);
         divides[i] = _mm512_cmplt_epi16_mask(shifted, c.below[i]);
     }
     // Even and above 2.
-    const __mmask32 even = _mm512_mask_cmpgt_epi16_mask(_mm512_testn_epi16_mask(n, _mm512_set1_epi16(1)), n,
-                                                         _mm512_set1_epi16(2));
+    const __mmask32 even = _mm512_mask_cmpgt_epi16_mask(_mm512_testn_epi16_mask(n, c.one), n, c.two);
     static_assert(candidate_numbers::size == 10, "the tree below takes ten candidates");
     const __mmask32 composite =
         ((divides[0] | divides[1]) | (divides[2] | divides[3])) |
         (((divides[4] | divides[5]) | (divides[6] | divides[7])) | ((divides[8] | divides[9]) | even));
-    return _mm512_mask_cmpgt_epi16_mask(static_cast<__mmask32>(~composite), n, _mm512_set1_epi16(1));
+    return _mm512_mask_cmpgt_epi16_mask(static_cast<__mmask32>(~composite), n, c.one);
 }
 
 THIS_FORM std::size_t count_avx512(const std::uint16_t* numbers, std::size_t count)
@@ -61,6 +65,10 @@ THIS_FORM std::size_t count_avx512(const std::uint16_t* numbers, std::size_t cou
         c.inverse[i] = _mm512_set1_epi16(static_cast<short>(numbers_of.inverse[i]));
         c.below[i] = _mm512_set1_epi16(static_cast<short>(numbers_of.below[i]));
     }
+    c.offset = _mm512_set1_epi16(0x7ffe);
+    c.one = _mm512_set1_epi16(1);
+    c.two = _mm512_set1_epi16(2);
+    hide_constants(c);
     std::size_t primes = 0;
     std::size_t i = 0;
     for (; count - i >= 32; i += 32) {
