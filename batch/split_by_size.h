@@ -59,8 +59,9 @@ split_sizes split_by_size_avx2(const std::int32_t* numbers, std::size_t size, st
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
-// The same with AVX-512 F, sixteen numbers at a time, each array's share
-// packed by its mask; call only where the processor has every feature
+// The same with AVX-512, sixteen numbers at a time, all small or all large
+// and kept stored whole, and otherwise each array's share packed by its
+// mask (VBMI2's compress of 16-bit lanes for the small ones); call only where the processor has every feature
 // of SPLIT_AVX512_TARGET (form_targets.h).
 split_sizes split_by_size_avx512(const std::int32_t* numbers, std::size_t size, std::uint32_t limit,
                                  bool odd_only, std::uint16_t* small, std::uint32_t* large);

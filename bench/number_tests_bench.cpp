@@ -44,8 +44,16 @@ using small_count = std::size_t (*)(const std::uint16_t*, std::size_t);
 void count_batch(benchmark::State& state, small_count count, const std::array<std::uint16_t, batch>& numbers)
 {
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if ((count == count_small_primes_avx2 || count == count_small_perfect_avx2) && !this_processor().avx2) {
+    if ((count == count_small_primes_avx2 || count == count_small_perfect_avx2) &&
+        !has_every_feature(this_processor(), SMALL_COUNTS_AVX2_TARGET)) {
         skip_form(state, "this processor has no AVX2");
+        return;
+    }
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    if ((count == count_small_primes_avx512 || count == count_small_perfect_avx512) &&
+        processor_paths().small_counts != small_count_path::avx512) {
+        skip_form(state, "this processor has no AVX-512 (F, BW and BITALG, with AVX2)");
         return;
     }
 #endif
@@ -89,6 +97,9 @@ constexpr std::int32_t perfect_worst = 2145398272;
 
 BENCHMARK_CAPTURE(over_batch, is_prime/small_below_1000, is_prime, small);
 BENCHMARK_CAPTURE(count_batch, count_small_primes/small_below_1000, count_small_primes, small16);
+#ifdef NUMBERFILTERS_HAVE_AVX512
+BENCHMARK_CAPTURE(count_batch, count_small_primes_avx512/small_below_1000, count_small_primes_avx512, small16);
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
 BENCHMARK_CAPTURE(count_batch, count_small_primes_avx2/small_below_1000, count_small_primes_avx2, small16);
 #endif
@@ -101,6 +112,9 @@ BENCHMARK_CAPTURE(one_number, is_prime/2147483647_worst, is_prime, largest)->Uni
 
 BENCHMARK_CAPTURE(over_batch, is_perfect/small_below_1000, is_perfect, small);
 BENCHMARK_CAPTURE(count_batch, count_small_perfect/small_below_1000, count_small_perfect, small16);
+#ifdef NUMBERFILTERS_HAVE_AVX512
+BENCHMARK_CAPTURE(count_batch, count_small_perfect_avx512/small_below_1000, count_small_perfect_avx512, small16);
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
 BENCHMARK_CAPTURE(count_batch, count_small_perfect_avx2/small_below_1000, count_small_perfect_avx2, small16);
 #endif

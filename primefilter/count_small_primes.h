@@ -22,11 +22,21 @@ std::size_t count_small_primes_128(const std::uint16_t* numbers, std::size_t cou
 std::size_t count_small_primes_avx2(const std::uint16_t* numbers, std::size_t count);
 #endif
 
+#ifdef NUMBERFILTERS_HAVE_AVX512
+// The same with AVX-512, 32 numbers at a time; call only where the
+// processor has every feature of SMALL_COUNTS_AVX512_TARGET.
+std::size_t count_small_primes_avx512(const std::uint16_t* numbers, std::size_t count);
+#endif
+
 // The same, with vectors where the build and the processor have them
 // (processor_paths().small_counts).
 inline std::size_t count_small_primes(const std::uint16_t* numbers, std::size_t count)
 {
     switch (processor_paths().small_counts) {
+#ifdef NUMBERFILTERS_HAVE_AVX512
+    case small_count_path::avx512:
+        return count_small_primes_avx512(numbers, count);
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
     case small_count_path::avx2:
         return count_small_primes_avx2(numbers, count);

@@ -1,7 +1,9 @@
 // How many small numbers are prime, many side by side: the algorithm of the
 // vector counts written once, in the compiler's generic vectors of 16-bit
 // lanes, so that each instruction set's file only names its width (eight
-// lanes at 128 bits, sixteen for AVX2).
+// lanes at 128 bits, sixteen for AVX2). The AVX-512 form
+// (count_small_primes_avx512.cpp) takes the same candidates and test, in
+// its intrinsics' masks, which the compiler's generic vectors do not reach.
 #pragma once
 
 #include <cstddef>

@@ -33,15 +33,20 @@
 #define WHEEL_BATCH_AVX2_TARGET X86_AVX2_FEATURES
 #define WHEEL_BATCH_AVX512_TARGET X86_AVX512F_FEATURES
 // The split of a batch by size (batch/split_by_size_avx2.cpp,
-// split_by_size_avx512.cpp; its 128-bit form is one of the forms below).
+// split_by_size_avx512.cpp; its 128-bit form is one of the forms below): at
+// 512 bits, VBMI2's compress of 16-bit lanes (on 256-bit vectors, VL) and
+// BW's masks of 32 lanes, which the compiler turns on with VBMI2.
 #define SPLIT_AVX2_TARGET X86_AVX2_FEATURES
-#define SPLIT_AVX512_TARGET X86_AVX512F_FEATURES
+#define SPLIT_AVX512_TARGET X86_AVX512F_FEATURES ",avx512bw,avx512vl,avx512vbmi2"
 // The 128-bit forms written once in generic vectors (processor/lanes_128.h):
 // SSE4.1's 32-bit multiplication and unsigned minimum.
 #define LANES_128_TARGET "sse3,ssse3,sse4.1"
 // The small-number counts (primefilter/count_small_primes_avx2.cpp,
-// perfectfilter/count_small_perfect_avx2.cpp).
+// perfectfilter/count_small_perfect_avx2.cpp, and their _avx512.cpp): at
+// 512 bits, BW's compares and arithmetic of 16-bit lanes into masks, and
+// BITALG's popcount of 16-bit lanes (perfectfilter's factors of 2).
 #define SMALL_COUNTS_AVX2_TARGET X86_AVX2_FEATURES
+#define SMALL_COUNTS_AVX512_TARGET X86_AVX512F_FEATURES ",avx512bw,avx512bitalg"
 // perfectfilter's first check (perfectfilter/first_check_avx2.cpp,
 // first_check_avx512.cpp).
 #define FIRST_CHECK_AVX2_TARGET X86_AVX2_FEATURES
@@ -61,5 +66,5 @@
 #define NUMBERFILTERS_EVERY_TARGET(target)                                                                        \
     target(WHEEL_DIVISOR_AVX2_TARGET) target(WHEEL_BATCH_AVX2_TARGET) target(WHEEL_BATCH_AVX512_TARGET) target(SPLIT_AVX2_TARGET)     \
         target(SPLIT_AVX512_TARGET) target(LANES_128_TARGET)     \
-        target(SMALL_COUNTS_AVX2_TARGET) target(FIRST_CHECK_AVX2_TARGET) target(FIRST_CHECK_AVX512_TARGET)       \
+        target(SMALL_COUNTS_AVX2_TARGET) target(SMALL_COUNTS_AVX512_TARGET) target(FIRST_CHECK_AVX2_TARGET) target(FIRST_CHECK_AVX512_TARGET)       \
             target(READER_AVX2_TARGET) target(READER_STRIDE_128_TARGET) target(READER_AVX512_TARGET)

@@ -39,13 +39,14 @@ processor_features read_processor_features()
     has.avx512cd = __builtin_cpu_supports("avx512cd");
     has.avx512vbmi = __builtin_cpu_supports("avx512vbmi");
     has.avx512vbmi2 = __builtin_cpu_supports("avx512vbmi2");
+    has.avx512bitalg = __builtin_cpu_supports("avx512bitalg");
 #ifdef NUMBERFILTERS_EMULATED_AVX512
     // The test-only build with emulated AVX-512 (intrinsics_avx512.h)
     // compiles its AVX-512 forms for AVX2, FMA, BMI1 and POPCNT alone: a
     // processor with those runs every part of AVX-512 they ask for.
     if (has.avx2 && has.fma && has.bmi && has.popcnt)
         has.avx512f = has.avx512bw = has.avx512vl = has.avx512dq = has.avx512cd = has.avx512vbmi = has.avx512vbmi2 =
-            true;
+            has.avx512bitalg = true;
 #endif
 #elif defined(__aarch64__) && defined(__linux__)
     // HWCAP_ASIMD, bit 1 of AT_HWCAP (asm/hwcap.h).

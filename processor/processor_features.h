@@ -25,6 +25,7 @@ struct processor_features {
     bool avx512cd;
     bool avx512vbmi;
     bool avx512vbmi2;
+    bool avx512bitalg;
     // aarch64: Advanced SIMD, which every ARMv8-A processor has
     bool asimd;
 };
@@ -53,6 +54,7 @@ inline constexpr named_feature every_feature[] = {
     {"avx512cd", &processor_features::avx512cd},
     {"avx512vbmi", &processor_features::avx512vbmi},
     {"avx512vbmi2", &processor_features::avx512vbmi2},
+    {"avx512bitalg", &processor_features::avx512bitalg},
     {"asimd", &processor_features::asimd},
 };
 

@@ -46,6 +46,8 @@ path_name name_of(wheel_batch_path path)
 path_name name_of(small_count_path path)
 {
     switch (path) {
+    case small_count_path::avx512:
+        return {512, "avx512"};
     case small_count_path::avx2:
         return {256, "avx2"};
     case small_count_path::lanes_128:

@@ -16,7 +16,7 @@ enum class wheel_batch_path { portable, lanes_128, avx2, avx512 };
 // The split of a batch by size for the counts (split_by_size).
 enum class split_path { portable, lanes_128, avx2, avx512 };
 // The small-number counts of both tests.
-enum class small_count_path { portable, lanes_128, avx2 };
+enum class small_count_path { portable, lanes_128, avx2, avx512 };
 // perfectfilter's first check of large numbers (count_large_perfect).
 enum class first_check_path { portable, avx2, avx512 };
 // The block run's reader (take_plain_numbers): window_128 reads by 32-byte
@@ -62,11 +62,14 @@ constexpr wheel_batch_path wheel_batch_path_for(const processor_features& has)
     return wheel_batch_path::portable;
 }
 
-// AVX2 where the wheel takes its vectors too; otherwise 128 bits, which
-// need only SSE2 (every x86-64 processor) or Advanced SIMD.
+// Each width with what its target names, nothing more: the counts use no
+// FMA, so the AVX2 form does not wait for the wheel's. Otherwise 128 bits,
+// which need only SSE2 (every x86-64 processor) or Advanced SIMD.
 constexpr small_count_path small_count_path_for(const processor_features& has)
 {
-    if (wheel_divisor_path_for(has) == wheel_divisor_path::avx2_fma && has_every_feature(has, SMALL_COUNTS_AVX2_TARGET))
+    if (built_with_avx512 && has_every_feature(has, SMALL_COUNTS_AVX512_TARGET))
+        return small_count_path::avx512;
+    if (built_with_avx2 && has_every_feature(has, SMALL_COUNTS_AVX2_TARGET))
         return small_count_path::avx2;
     return built_with_128 && (has.sse2 || has.asimd) ? small_count_path::lanes_128 : small_count_path::portable;
 }

@@ -16,8 +16,13 @@
 #include "filter_loop.h"
 #include "is_perfect.h"
 #include "is_prime.h"
+#include "split_and_count.h"
 
 namespace {
+
+// A batch from the loop is one part of the counts: one split, then the two
+// counts.
+static_assert(split_part_size == number_batch_size, "the counts' part is the programs' batch");
 
 struct count_form {
     const char* name;

@@ -6,8 +6,8 @@
 # (Nehalem), with AVX but not AVX2 (SandyBridge), with AVX, FMA and BMI1
 # but not AVX2 (a path that asked for AVX where it needs AVX2 would be taken
 # there, and die), with AVX2 but no FMA (the wheel's vectors need both; the
-# batched trial division's need AVX2 only, the window reader's AVX2 and
-# BMI1), with AVX2 and FMA but no BMI1, with AVX2 but no POPCNT (which every
+# batched trial division's and the small counts' need AVX2 only, the window
+# reader's AVX2 and BMI1), with AVX2 and FMA but no BMI1, with AVX2 but no POPCNT (which every
 # AVX2 form is compiled for, so none may be taken), the same without FMA and
 # BMI too, and with all of them. qemu runs no AVX-512, so the AVX-512 paths
 # are tested natively only, or in the build with emulated AVX-512
@@ -40,7 +40,7 @@ endforeach()
 file(WRITE ${WORK}/input "${numbers} 4294967291 -1\n")
 set(haswell "wheel_divisor 256 avx2_fma wheel_batch 256 avx2 small_counts 256 avx2 first_check 256 avx2 reader 256 avx2 split 256 avx2")
 if(EMULATED_AVX512)
-    set(haswell "wheel_divisor 256 avx2_fma wheel_batch 512 avx512 small_counts 256 avx2 first_check 512 avx512 reader 512 avx512 split 512 avx512")
+    set(haswell "wheel_divisor 256 avx2_fma wheel_batch 512 avx512 small_counts 512 avx512 first_check 512 avx512 reader 512 avx512 split 512 avx512")
 endif()
 # model | the paths it must take | at MAX_VECTOR_BITS 128 (at 0: portable)
 set(no_ssse3 "wheel_divisor 0 portable wheel_batch 0 portable small_counts 128 sse2 first_check 0 portable reader 128 sse2 split 0 portable")
@@ -52,7 +52,7 @@ set(models
     "Nehalem|${sse41}|${sse41}"
     "SandyBridge|${sse41}|${sse41}"
     "Haswell,-avx2|${sse41}|${sse41}"
-    "Haswell,-fma|wheel_divisor 0 portable wheel_batch 256 avx2 small_counts 128 sse2 first_check 256 avx2 reader 256 avx2 split 256 avx2|${sse41}"
+    "Haswell,-fma|wheel_divisor 0 portable wheel_batch 256 avx2 small_counts 256 avx2 first_check 256 avx2 reader 256 avx2 split 256 avx2|${sse41}"
     "Haswell,-bmi1,-bmi2|wheel_divisor 256 avx2_fma wheel_batch 256 avx2 small_counts 256 avx2 first_check 256 avx2 reader 128 ssse3 split 256 avx2|${sse41}"
     "Haswell,-popcnt|${sse41}|${sse41}"
     "Haswell,-fma,-popcnt,-bmi1,-bmi2|${sse41}|${sse41}"

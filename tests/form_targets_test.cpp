@@ -41,9 +41,10 @@ const vector_form every_form[] = {
      [](const processor_features& has) { return split_path_for(has) == split_path::avx512; }},
     {"LANES_128_TARGET", 128, LANES_128_TARGET, "",
      [](const processor_features& has) { return wheel_batch_path_for(has) == wheel_batch_path::lanes_128; }},
-    // The small counts take AVX2 only where the wheel does.
-    {"SMALL_COUNTS_AVX2_TARGET", 256, SMALL_COUNTS_AVX2_TARGET, WHEEL_DIVISOR_AVX2_TARGET,
+    {"SMALL_COUNTS_AVX2_TARGET", 256, SMALL_COUNTS_AVX2_TARGET, "",
      [](const processor_features& has) { return small_count_path_for(has) == small_count_path::avx2; }},
+    {"SMALL_COUNTS_AVX512_TARGET", 512, SMALL_COUNTS_AVX512_TARGET, "",
+     [](const processor_features& has) { return small_count_path_for(has) == small_count_path::avx512; }},
     {"FIRST_CHECK_AVX2_TARGET", 256, FIRST_CHECK_AVX2_TARGET, "",
      [](const processor_features& has) { return first_check_path_for(has) == first_check_path::avx2; }},
     {"FIRST_CHECK_AVX512_TARGET", 512, FIRST_CHECK_AVX512_TARGET, "",
@@ -159,6 +160,7 @@ std::optional<std::string_view> feature_of(std::string_view macro)
         {"__AVX512CD__", "avx512cd"},
         {"__AVX512VBMI__", "avx512vbmi"},
         {"__AVX512VBMI2__", "avx512vbmi2"},
+        {"__AVX512BITALG__", "avx512bitalg"},
         {"__XSAVE__", ""},
         {"__CRC32__", ""},
     };

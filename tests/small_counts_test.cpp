@@ -50,11 +50,15 @@ const count_form count_forms[] = {
     {"primes_128", FORM_128(count_small_primes_128), no_target, {small_prime_limit, prime_by_every_candidate}},
     {"primes_avx2", FORM_AVX2(count_small_primes_avx2), SMALL_COUNTS_AVX2_TARGET,
      {small_prime_limit, prime_by_every_candidate}},
+    {"primes_avx512", FORM_AVX512(count_small_primes_avx512), SMALL_COUNTS_AVX512_TARGET,
+     {small_prime_limit, prime_by_every_candidate}},
     {"perfect", count_small_perfect, no_target, {small_divisor_sum_limit, reported_by_every_candidate}},
     {"perfect_portable", count_small_perfect_portable, no_target,
      {small_divisor_sum_limit, reported_by_every_candidate}},
     {"perfect_128", FORM_128(count_small_perfect_128), no_target, {small_divisor_sum_limit, reported_by_every_candidate}},
     {"perfect_avx2", FORM_AVX2(count_small_perfect_avx2), SMALL_COUNTS_AVX2_TARGET,
+     {small_divisor_sum_limit, reported_by_every_candidate}},
+    {"perfect_avx512", FORM_AVX512(count_small_perfect_avx512), SMALL_COUNTS_AVX512_TARGET,
      {small_divisor_sum_limit, reported_by_every_candidate}},
 };
 
@@ -107,11 +111,11 @@ protected:
 TEST_P(small_counts, counts_every_number_of_the_domain_in_every_lane)
 {
     // Each number alone among uncounted ones, at every place of two blocks
-    // of sixteen, then among counted ones.
+    // of 32 (the widest vectors' lanes), then among counted ones.
     for (const std::uint16_t background : {not_counted.front(), counted.front()}) {
-        const std::size_t around = GetParam().extra.oracle(background) ? 31 : 0;
-        for (std::size_t place = 0; place < 32; ++place) {
-            std::vector<std::uint16_t> numbers(32, background);
+        const std::size_t around = GetParam().extra.oracle(background) ? 63 : 0;
+        for (std::size_t place = 0; place < 64; ++place) {
+            std::vector<std::uint16_t> numbers(64, background);
             for (std::uint32_t n = 0; n < GetParam().extra.limit; ++n) {
                 numbers[place] = static_cast<std::uint16_t>(n);
                 ASSERT_EQ(GetParam().function(numbers.data(), numbers.size()), around + GetParam().extra.oracle(n))
@@ -134,9 +138,9 @@ TEST_P(small_counts, counts_every_short_length_at_every_offset)
     // Counted numbers before and after the slice: a tail read one too far
     // or one too short changes the count.
     std::mt19937 random(37);
-    for (std::size_t length = 0; length <= 64; ++length) {
-        for (std::size_t offset = 0; offset <= 17; ++offset) {
-            std::vector<std::uint16_t> numbers(offset + length + 17, counted.back());
+    for (std::size_t length = 0; length <= 100; ++length) {
+        for (std::size_t offset = 0; offset <= 33; ++offset) {
+            std::vector<std::uint16_t> numbers(offset + length + 33, counted.back());
             const auto inside = mixed(random, length);
             std::copy(inside.begin(), inside.end(), numbers.begin() + static_cast<std::ptrdiff_t>(offset));
             const std::size_t expected = expected_count(inside.data(), length);

@@ -55,16 +55,24 @@ TEST(stage_paths, the_batch_takes_each_width_only_with_all_it_needs)
     EXPECT_EQ(wheel_batch_path_for(arm), lanes_128);
 }
 
-TEST(stage_paths, the_small_counts_take_avx2_with_the_wheel_and_128_bits_otherwise)
+// The small counts take each width with what its target names alone: AVX2
+// with or without the wheel's FMA, which they do not use (FMA only as part
+// of what AVX-512 F turns on), AVX-512 only with BW and BITALG too.
+TEST(stage_paths, the_small_counts_take_each_width_only_with_all_it_needs_and_avx2_without_fma)
 {
     const small_count_path lanes_128 = built_with_128 ? small_count_path::lanes_128 : small_count_path::portable;
-    bool processor_features::*const names[] = {&processor_features::sse2, &processor_features::avx2,
-                                               &processor_features::fma, &processor_features::asimd};
-    for (unsigned bits = 0; bits < 16; ++bits) {
+    bool processor_features::*const names[] = {&processor_features::sse2,     &processor_features::avx2,
+                                               &processor_features::fma,      &processor_features::asimd,
+                                               &processor_features::popcnt,   &processor_features::avx512f,
+                                               &processor_features::avx512bw, &processor_features::avx512bitalg};
+    for (unsigned bits = 0; bits < 256; ++bits) {
         const processor_features has = with(bits, names);
-        const small_count_path want = built_with_avx2 && has.avx2 && has.fma ? small_count_path::avx2
-                                      : has.sse2 || has.asimd             ? lanes_128
-                                                                          : small_count_path::portable;
+        const bool avx2 = has.avx2 && has.popcnt;
+        const bool avx512 = avx2 && has.fma && has.avx512f && has.avx512bw && has.avx512bitalg;
+        const small_count_path want = built_with_avx512 && avx512 ? small_count_path::avx512
+                                      : built_with_avx2 && avx2   ? small_count_path::avx2
+                                      : has.sse2 || has.asimd     ? lanes_128
+                                                                  : small_count_path::portable;
         EXPECT_EQ(small_count_path_for(has), want) << bits;
     }
 }
@@ -131,22 +139,25 @@ TEST(stage_paths, the_windows_take_the_fixed_stride_at_128_bits_only_with_ssse3_
     }
 }
 
-// AVX-512 only with AVX-512 F and AVX2, AVX2 only with POPCNT and SSE4.1
-// too (its target names them), 128 bits with SSE4.1 or Advanced SIMD, and what the
-// build has.
+// AVX-512 only with AVX-512 F, BW, VL and VBMI2 (its compress of 16-bit
+// lanes) and AVX2, AVX2 only with POPCNT and SSE4.1 too (its target names
+// them), 128 bits with SSE4.1 or Advanced SIMD, and what the build has.
 TEST(stage_paths, the_split_takes_each_width_only_with_all_it_needs)
 {
     const split_path lanes_128 = built_with_128 ? split_path::lanes_128 : split_path::portable;
-    bool processor_features::*const names[] = {&processor_features::sse41, &processor_features::avx2,
-                                               &processor_features::popcnt, &processor_features::avx512f};
-    for (unsigned bits = 0; bits < 16; ++bits) {
+    bool processor_features::*const names[] = {&processor_features::sse41,    &processor_features::avx2,
+                                               &processor_features::popcnt,   &processor_features::avx512f,
+                                               &processor_features::avx512bw, &processor_features::avx512vl,
+                                               &processor_features::avx512vbmi2};
+    for (unsigned bits = 0; bits < 128; ++bits) {
         const processor_features has = with(bits, names);
         // The AVX2 forms are compiled for SSE4.1 too.
         const bool avx2 = has.avx2 && has.popcnt && has.sse41;
-        const split_path want = built_with_avx512 && avx2 && has.avx512f ? split_path::avx512
-                                : built_with_avx2 && avx2                ? split_path::avx2
-                                : has.sse41                              ? lanes_128
-                                                                         : split_path::portable;
+        const bool avx512 = avx2 && has.avx512f && has.avx512bw && has.avx512vl && has.avx512vbmi2;
+        const split_path want = built_with_avx512 && avx512 ? split_path::avx512
+                                : built_with_avx2 && avx2   ? split_path::avx2
+                                : has.sse41                 ? lanes_128
+                                                            : split_path::portable;
         EXPECT_EQ(split_path_for(has), want) << bits;
     }
     processor_features arm{};

@@ -62,6 +62,20 @@ Mask below_u32(Mask k, const Vector& a, const Vector& b)
     return static_cast<Mask>(below);
 }
 
+// Bit i of the result where lane i is in k and `holds` holds of a's and b's
+// signed 16-bit lanes i.
+template <typename Mask, typename Vector, typename Holds>
+Mask where_i16(Mask k, const Vector& a, const Vector& b, Holds holds)
+{
+    const auto x = lanes_of<std::int16_t>(a);
+    const auto y = lanes_of<std::int16_t>(b);
+    std::uint64_t where = 0;
+    for (std::size_t i = 0; i < sizeof x.at / sizeof x.at[0]; ++i)
+        if (in(k, i) && holds(x.at[i], y.at[i]))
+            where |= std::uint64_t{1} << i;
+    return static_cast<Mask>(where);
+}
+
 // The lanes of a in k, in order, from lane 0 on; zero in the lanes after.
 template <typename Lane, typename Mask, typename Vector>
 Vector compress_zero(Mask k, const Vector& a)
@@ -173,6 +187,49 @@ inline simde__m512i mm512_maskz_loadu_epi32(simde__mmask16 k, const void* p)
     return load_u32<simde__m512i>(k, p);
 }
 
+// The 16-bit lanes' comparisons as signed numbers, and their test for no
+// common bit, each into a mask of 32 lanes (SIMDe 0.7.4 has none of them).
+inline simde__mmask32 mm512_mask_cmpeq_epi16_mask(simde__mmask32 k, simde__m512i a, simde__m512i b)
+{
+    return where_i16(k, a, b, [](std::int16_t x, std::int16_t y) { return x == y; });
+}
+
+inline simde__mmask32 mm512_cmpeq_epi16_mask(simde__m512i a, simde__m512i b)
+{
+    return mm512_mask_cmpeq_epi16_mask(~simde__mmask32{0}, a, b);
+}
+
+inline simde__mmask32 mm512_mask_cmpgt_epi16_mask(simde__mmask32 k, simde__m512i a, simde__m512i b)
+{
+    return where_i16(k, a, b, [](std::int16_t x, std::int16_t y) { return x > y; });
+}
+
+inline simde__mmask32 mm512_cmpgt_epi16_mask(simde__m512i a, simde__m512i b)
+{
+    return mm512_mask_cmpgt_epi16_mask(~simde__mmask32{0}, a, b);
+}
+
+inline simde__mmask32 mm512_cmplt_epi16_mask(simde__m512i a, simde__m512i b)
+{
+    return where_i16(~simde__mmask32{0}, a, b, [](std::int16_t x, std::int16_t y) { return x < y; });
+}
+
+inline simde__mmask32 mm512_testn_epi16_mask(simde__m512i a, simde__m512i b)
+{
+    return where_i16(~simde__mmask32{0}, a, b, [](std::int16_t x, std::int16_t y) { return (x & y) == 0; });
+}
+
+// The 16-bit lanes at p in k, zero in the others; the memory of the others
+// is not read.
+inline simde__m512i mm512_maskz_loadu_epi16(simde__mmask32 k, const void* p)
+{
+    lanes<std::uint16_t, 32> l{};
+    for (std::size_t i = 0; i < 32; ++i)
+        if (in(k, i))
+            std::memcpy(&l.at[i], static_cast<const char*>(p) + 2 * i, 2);
+    return vector_of<simde__m512i>(l);
+}
+
 // Each double of a rounded to an integer multiple of 2^-M, M = imm8 bits 7
 // to 4: by the mode in imm8 bits 1 and 0 (to nearest even, down, up,
 // toward zero), or by the current mode where bit 2 is set, which is to
@@ -235,6 +292,28 @@ inline simde__m512d mm512_roundscale_pd(simde__m512d a, int imm8)
 #endif
 #ifndef _mm512_maskz_loadu_epi32
 #define _mm512_maskz_loadu_epi32 emulated_avx512::mm512_maskz_loadu_epi32
+#endif
+
+#ifndef _mm512_cmpeq_epi16_mask
+#define _mm512_cmpeq_epi16_mask emulated_avx512::mm512_cmpeq_epi16_mask
+#endif
+#ifndef _mm512_mask_cmpeq_epi16_mask
+#define _mm512_mask_cmpeq_epi16_mask emulated_avx512::mm512_mask_cmpeq_epi16_mask
+#endif
+#ifndef _mm512_cmpgt_epi16_mask
+#define _mm512_cmpgt_epi16_mask emulated_avx512::mm512_cmpgt_epi16_mask
+#endif
+#ifndef _mm512_mask_cmpgt_epi16_mask
+#define _mm512_mask_cmpgt_epi16_mask emulated_avx512::mm512_mask_cmpgt_epi16_mask
+#endif
+#ifndef _mm512_cmplt_epi16_mask
+#define _mm512_cmplt_epi16_mask emulated_avx512::mm512_cmplt_epi16_mask
+#endif
+#ifndef _mm512_testn_epi16_mask
+#define _mm512_testn_epi16_mask emulated_avx512::mm512_testn_epi16_mask
+#endif
+#ifndef _mm512_maskz_loadu_epi16
+#define _mm512_maskz_loadu_epi16 emulated_avx512::mm512_maskz_loadu_epi16
 #endif
 
 // SIMDe 0.7.4 has these two, but wrong: it names this one with four

@@ -1,0 +1,95 @@
+// How many small numbers are prime, with AVX-512: 32 numbers in the 16-bit
+// lanes of a vector, by the candidates and the test of small_prime_lanes.h
+// (mark_primes says why it is exact), with what differs at this width: each
+// candidate's comparison gives a mask, not a vector of lanes; the masks are
+// or-ed as a tree, not in a chain, since each link of a chain of masked
+// comparisons would wait for the one before; and the count of a vector is
+// the popcount of its mask of primes.
+#include "count_small_primes.h"
+
+#ifdef NUMBERFILTERS_HAVE_AVX512
+
+#include "intrinsics_avx512.h"
+#include "small_prime_lanes.h"
+
+#include <bit>
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
+// undefined vector, which its uninitialised-value warning mistakes for a
+// read of an uninitialised variable.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#define THIS_FORM COMPILED_FOR_AVX512(SMALL_COUNTS_AVX512_TARGET)
+
+namespace {
+
+using small_prime_lanes::candidate_numbers;
+
+// The candidates' constants, each in every lane of a vector, with the other
+// constants of the test: made once as a count starts and hidden from the
+// optimiser (hide_constants), which would otherwise build each again from
+// an immediate in every turn of the loop and turn some multiplications into
+// shifts and additions; so the loop reads them.
+struct candidates_512 {
+    __m512i inverse[candidate_numbers::size];
+    __m512i below[candidate_numbers::size];
+    __m512i offset;  // 0x7ffe
+    __m512i one;
+    __m512i two;
+};
+
+// The mask of the lanes of n (each below 37 * 37) that hold a prime.
+THIS_FORM inline __mmask32 primes_in(__m512i n, const candidates_512& c)
+{
+    __mmask32 divides[candidate_numbers::size];
+    for (std::size_t i = 0; i < candidate_numbers::size; ++i) {
+        const __m512i shifted = _mm512_add_epi16(_mm512_mullo_epi16(n, c.inverse[i]), c.offset);
+        divides[i] = _mm512_cmplt_epi16_mask(shifted, c.below[i]);
+    }
+    // Even and above 2.
+    const __mmask32 even = _mm512_mask_cmpgt_epi16_mask(_mm512_testn_epi16_mask(n, c.one), n, c.two);
+    static_assert(candidate_numbers::size == 10, "the tree below takes ten candidates");
+    const __mmask32 composite =
+        ((divides[0] | divides[1]) | (divides[2] | divides[3])) |
+        (((divides[4] | divides[5]) | (divides[6] | divides[7])) | ((divides[8] | divides[9]) | even));
+    return _mm512_mask_cmpgt_epi16_mask(static_cast<__mmask32>(~composite), n, c.one);
+}
+
+THIS_FORM std::size_t count_avx512(const std::uint16_t* numbers, std::size_t count)
+{
+    constexpr candidate_numbers numbers_of = small_prime_lanes::make_candidate_numbers();
+    candidates_512 c;
+    for (std::size_t i = 0; i < candidate_numbers::size; ++i) {
+        c.inverse[i] = _mm512_set1_epi16(static_cast<short>(numbers_of.inverse[i]));
+        c.below[i] = _mm512_set1_epi16(static_cast<short>(numbers_of.below[i]));
+    }
+    c.offset = _mm512_set1_epi16(0x7ffe);
+    c.one = _mm512_set1_epi16(1);
+    c.two = _mm512_set1_epi16(2);
+    hide_constants(c);
+    std::size_t primes = 0;
+    std::size_t i = 0;
+    for (; count - i >= 32; i += 32) {
+        const __m512i n = _mm512_loadu_si512(numbers + i);
+        primes += static_cast<std::size_t>(std::popcount(static_cast<std::uint32_t>(primes_in(n, c))));
+    }
+    if (i < count) {
+        // The last few: the lanes past the end neither read nor counted
+        // (0 is not prime).
+        const auto in_use = static_cast<__mmask32>((std::uint32_t{1} << (count - i)) - 1);
+        const __m512i n = _mm512_maskz_loadu_epi16(in_use, numbers + i);
+        primes += static_cast<std::size_t>(std::popcount(static_cast<std::uint32_t>(primes_in(n, c))));
+    }
+    return primes;
+}
+
+}  // namespace
+
+std::size_t count_small_primes_avx512(const std::uint16_t* numbers, std::size_t count)
+{
+    return count_avx512(numbers, count);
+}
+
+#endif
