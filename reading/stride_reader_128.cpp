@@ -78,13 +78,13 @@ constexpr std::array<pack_indexes, 256> pack_table = make_pack_table();
 // What the reader knows of one block of 64 bytes, bit i for byte i.
 struct block_classes {
     std::uint64_t digits;  // '0' to '9'
-    // Digits, spaces, line feeds, and carriage returns before a line feed
-    // (the one after the block's last byte is the first of `bytes[4]`).
+    // The bytes the stride takes (taken_bytes.h; the byte after the block's
+    // last byte is the first of `bytes[4]`).
     std::uint64_t taken;
 };
 
 // Bit i for byte i of the four parts, as all ones or zero.
-THIS_FORM inline std::uint64_t mask_of(const u8x16 (&parts)[4])
+THIS_FORM inline std::uint64_t mask_of(const u8x16* parts)
 {
     return lanes_128::byte_mask(parts[0], parts[1]) | std::uint64_t{lanes_128::byte_mask(parts[2], parts[3])} << 32;
 }
@@ -94,15 +94,17 @@ THIS_FORM inline std::uint64_t mask_of(const u8x16 (&parts)[4])
 THIS_FORM inline block_classes classify(const u8x16 (&bytes)[5])
 {
     using namespace window_detail;
-    u8x16 digits[4];
+    u8x16 digits[5];
     u8x16 taken[4];
     u8x16 line_feeds = lanes_128::bytes_of(bytes[0] == '\n');
+    digits[0] = digit_bytes(bytes[0]);
 #pragma GCC unroll 4
     for (unsigned part = 0; part < 4; ++part) {
         const u8x16 line_feeds_after = lanes_128::bytes_of(bytes[part + 1] == '\n');
-        digits[part] = digit_bytes(bytes[part]);
-        taken[part] = taken_bytes(bytes[part], digits[part], line_feeds,
-                                  bytes_after<1, across::in_one>(line_feeds, line_feeds_after));
+        digits[part + 1] = digit_bytes(bytes[part + 1]);
+        taken[part] = taken_byte_vector(bytes[part], digits[part],
+                                        bytes_after<1, across::in_one>(line_feeds, line_feeds_after),
+                                        bytes_after<1, across::in_one>(digits[part], digits[part + 1]));
         line_feeds = line_feeds_after;
     }
     return {mask_of(digits), mask_of(taken)};
@@ -173,12 +175,14 @@ THIS_FORM std::size_t take_at_stride_128(const char*& pos, const char* end, std:
             bytes[part] = lanes_128::load(p + 16 * part);
         const block_classes here = classify(bytes);
         // The first byte after the block: a digit there goes on with a
-        // number that reaches the block's last byte; a digit, a blank or a
-        // carriage return before a line feed ends one.
+        // number that reaches the block's last byte; a byte the run takes
+        // ends one.
         const auto first_after = static_cast<unsigned char>(p[block]);
         const bool digit_next = static_cast<unsigned char>(first_after - '0') < 10;
+        const auto second_after = static_cast<unsigned char>(p[block + 1]);
         const bool next_taken =
-            digit_next | (first_after == ' ') | (first_after == '\n') | ((first_after == '\r') & (p[block + 1] == '\n'));
+            taken_bytes<bool>(digit_next, is_white_space(first_after), first_after == '\r', second_after == '\n',
+                              first_after == '+', static_cast<unsigned char>(second_after - '0') < 10);
         const stride_judgement judged =
             judge_stride_block(here.digits, here.taken, digit_next, next_taken, previous_digits);
         if (!judged.takes)

@@ -111,9 +111,14 @@ std::vector<std::string> reads_of(std::string_view text)
     }
 }
 
+// Whether the block run may take text[i] as a blank: white space, a carriage
+// return right before a line feed, a '+' right before a digit.
 bool is_blank_at(std::string_view text, std::size_t i)
 {
-    return text[i] == ' ' || text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || (c == '\r' && next == '\n') ||
+           (c == '+' && next >= '0' && next <= '9');
 }
 
 // How many plain numbers stand at the start of `text`, the plain way: blanks
