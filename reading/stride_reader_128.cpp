@@ -2,8 +2,8 @@
 // for SSSE3 on x86-64 and Advanced SIMD on aarch64: the text is taken 64
 // bytes at a time at fixed places, so that each block's loads wait on
 // nothing before them, for as long as the blocks hold only numbers of one to
-// four digits ended by a space, a line feed or a carriage return and line
-// feed. The values are made for every byte at once in 16-bit lanes, as the
+// four digits ended by the bytes the block run takes (taken_bytes.h).
+// The values are made for every byte at once in 16-bit lanes, as the
 // window reader makes them (window_classes_128.h), with the bytes before a
 // block taken from the block before, so that a number may start in one block
 // and end in the next; the shifts across vectors are one instruction each

@@ -1,7 +1,7 @@
 // The block run's reader at a fixed stride, with AVX2: the text is taken 64
 // bytes at a time at fixed places, two 32-byte vectors a block, for as long
-// as the blocks hold only numbers of one to four digits ended by a space, a
-// line feed or a carriage return and line feed. The digits before each byte
+// as the blocks hold only numbers of one to four digits ended by the bytes
+// the block run takes (taken_bytes.h). The digits before each byte
 // come from loads one, two and three bytes back (a number that starts in
 // one block and ends in the next takes its first digits from the block
 // before), so that no vector waits on the one before it. The values are

@@ -1,8 +1,8 @@
 // The block run's reader at a fixed stride, with AVX-512: the text is taken
 // 64 bytes at a time at fixed places, so that each block's load waits on
 // nothing before it, for as long as the blocks hold only numbers of one to
-// four digits ended by a space, a line feed or a carriage return and line
-// feed. A number that starts in one block and ends in the next takes its
+// four digits ended by the bytes the block run takes (taken_bytes.h).
+// A number that starts in one block and ends in the next takes its
 // first digits from the block before (VBMI's two-table byte permute). The
 // values are made in 16-bit lanes for every byte at once and packed by the
 // mask of the numbers' last digits (VBMI2). At the first block holding
