@@ -58,24 +58,47 @@ constexpr std::uint32_t gather_flags(std::uint64_t flags)
 
 }  // namespace window_detail
 
-// The classes of the 32 bytes at p, eight at a time.
+// The classes of the 32 bytes at p, eight at a time. The bytes taken are
+// first judged without the '+' (a carriage return's line feed from the
+// chunk's flags moved a byte down, the next chunk's first byte after its
+// last); where that takes every byte, a '+' changes nothing, and where it
+// leaves one, the whole judgement is made again with the '+'.
 inline window_classes classify_window_portable(const char* p)
 {
     using namespace window_detail;
+    std::uint64_t chunks[4];
+    std::uint64_t line_feed[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        chunks[i] = load_chunk(p + 8 * i);
+        line_feed[i] = equal_flags(chunks[i], '\n');
+    }
     std::uint32_t digits = 0;
+    std::uint32_t taken = 0;
+    for (unsigned i = 0; i < 4; ++i) {
+        const std::uint64_t chunk = chunks[i];
+        const std::uint64_t digit = digit_flags(chunk);
+        const std::uint64_t line_feed_next = line_feed[i] >> 8 | (i < 3 ? line_feed[i + 1] << 56 : 0);
+        const std::uint64_t white_space =
+            equal_flags(chunk, ' ') | range_flags(chunk, white_space_range_first, white_space_range_count);
+        digits |= gather_flags(digit) << (8 * i);
+        taken |= gather_flags(taken_bytes(digit, white_space, equal_flags(chunk, '\r'), line_feed_next,
+                                          std::uint64_t{0}, std::uint64_t{0}))
+                 << (8 * i);
+    }
+    if (taken == ~std::uint32_t{0})
+        return {digits, taken};
     std::uint32_t white_space = 0;
     std::uint32_t carriage_returns = 0;
     std::uint32_t line_feeds = 0;
     std::uint32_t pluses = 0;
-    for (unsigned at = 0; at < window_size; at += 8) {
-        const std::uint64_t chunk = load_chunk(p + at);
-        digits |= gather_flags(digit_flags(chunk)) << at;
+    for (unsigned i = 0; i < 4; ++i) {
+        const std::uint64_t chunk = chunks[i];
         white_space |= gather_flags(equal_flags(chunk, ' ') |
                                     range_flags(chunk, white_space_range_first, white_space_range_count))
-                       << at;
-        carriage_returns |= gather_flags(equal_flags(chunk, '\r')) << at;
-        line_feeds |= gather_flags(equal_flags(chunk, '\n')) << at;
-        pluses |= gather_flags(equal_flags(chunk, '+')) << at;
+                       << (8 * i);
+        carriage_returns |= gather_flags(equal_flags(chunk, '\r')) << (8 * i);
+        line_feeds |= gather_flags(line_feed[i]) << (8 * i);
+        pluses |= gather_flags(equal_flags(chunk, '+')) << (8 * i);
     }
     return {digits, taken_bytes(digits, white_space, carriage_returns, line_feeds >> 1, pluses, digits >> 1)};
 }
