@@ -78,8 +78,10 @@ constexpr std::array<pack_indexes, 256> pack_table = make_pack_table();
 // What the reader knows of one block of 64 bytes, bit i for byte i.
 struct block_classes {
     std::uint64_t digits;  // '0' to '9'
-    // The bytes the stride takes (taken_bytes.h; the byte after the block's
-    // last byte is the first of `bytes[4]`).
+    // All ones where the stride may take every byte of the block
+    // (taken_bytes.h; the byte after the block's last byte is the first of
+    // `bytes[4]`), the one thing its judgement asks of the bytes taken; 0
+    // where it may not.
     std::uint64_t taken;
 };
 
@@ -89,25 +91,44 @@ THIS_FORM inline std::uint64_t mask_of(const u8x16* parts)
     return lanes_128::byte_mask(parts[0], parts[1]) | std::uint64_t{lanes_128::byte_mask(parts[2], parts[3])} << 32;
 }
 
+// Whether the stride takes every byte of the block whose parts are
+// bytes[0] to bytes[3] (with `digits` theirs), the '+' too.
+[[gnu::noinline]] THIS_FORM bool takes_every_byte_with_pluses(const u8x16 (&bytes)[5], const u8x16 (&digits)[4])
+{
+    using namespace window_detail;
+    u8x16 all = ~u8x16{};
+    u8x16 line_feeds = lanes_128::bytes_of(bytes[0] == '\n');
+    const u8x16 digits_after = digit_bytes(bytes[4]);
+#pragma GCC unroll 4
+    for (unsigned part = 0; part < 4; ++part) {
+        const u8x16 line_feeds_after = lanes_128::bytes_of(bytes[part + 1] == '\n');
+        all &= taken_byte_vector(bytes[part], digits[part], bytes_after<1, across::in_one>(line_feeds, line_feeds_after),
+                                 bytes_after<1, across::in_one>(digits[part], part < 3 ? digits[part + 1] : digits_after));
+        line_feeds = line_feeds_after;
+    }
+    return lanes_128::byte_mask(all, all) == ~std::uint32_t{0};
+}
+
 // The classes of the block whose 16-byte parts are bytes[0] to bytes[3],
 // with bytes[4] the 16 bytes after it.
 THIS_FORM inline block_classes classify(const u8x16 (&bytes)[5])
 {
     using namespace window_detail;
-    u8x16 digits[5];
-    u8x16 taken[4];
+    u8x16 digits[4];
+    u8x16 all = ~u8x16{};
     u8x16 line_feeds = lanes_128::bytes_of(bytes[0] == '\n');
-    digits[0] = digit_bytes(bytes[0]);
 #pragma GCC unroll 4
     for (unsigned part = 0; part < 4; ++part) {
         const u8x16 line_feeds_after = lanes_128::bytes_of(bytes[part + 1] == '\n');
-        digits[part + 1] = digit_bytes(bytes[part + 1]);
-        taken[part] = taken_byte_vector(bytes[part], digits[part],
-                                        bytes_after<1, across::in_one>(line_feeds, line_feeds_after),
-                                        bytes_after<1, across::in_one>(digits[part], digits[part + 1]));
+        digits[part] = digit_bytes(bytes[part]);
+        all &= taken_but_plus(bytes[part], digits[part], bytes_after<1, across::in_one>(line_feeds, line_feeds_after));
         line_feeds = line_feeds_after;
     }
-    return {mask_of(digits), mask_of(taken)};
+    // Every byte taken without the '+': a '+' changes nothing. Else the
+    // judgement is made again with it.
+    if (lanes_128::byte_mask(all, all) == ~std::uint32_t{0})
+        return {mask_of(digits), ~std::uint64_t{0}};
+    return {mask_of(digits), takes_every_byte_with_pluses(bytes, digits) ? ~std::uint64_t{0} : 0};
 }
 
 // Stores the values of `values` (the 16-bit values of eight bytes) at the
