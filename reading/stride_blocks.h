@@ -45,11 +45,10 @@ struct stride_judgement {
 // Judges a block from its `digits` and the bytes it may `take`
 // (taken_in_block), whether the first byte after it is a digit
 // (`digit_next`) and one a number may end before (`next_taken`: one the
-// stride may take),
-// and the block before's digits (0 where nothing is under way). The stride
-// takes a block where it may take every byte, no run of five digits or more
-// reaches into it (counted from the block before), and a number that ends
-// at its last byte is followed by a byte it may take.
+// stride may take), and the block before's digits (0 where nothing is under
+// way). The stride takes a block where it may take every byte, no run of
+// five digits or more reaches into it (counted from the block before), and
+// a number that ends at its last byte is followed by a byte it may take.
 constexpr stride_judgement judge_stride_block(std::uint64_t digits, std::uint64_t take, bool digit_next,
                                               bool next_taken, std::uint64_t previous_digits)
 {
