@@ -4,7 +4,12 @@
 //   w3: the 10^5 largest primes below 2^31, ascending
 // Each goes to NAME.txt followed by a line "-1", and to NAME.factor.txt
 // without it (factor(1) rejects negative numbers); w2 also to w2.crlf.txt,
-// with carriage return and line feed line ends, as Windows writes text.
+// with carriage return and line feed line ends, as Windows writes text, and
+// with other separators: w2.tab.txt with a tab after each number (as paste
+// and spreadsheets' exports give), w2.formfeed.txt with form feeds,
+// w2.space.txt with spaces, w2.tab8.txt with a tab after every eighth
+// number and spaces otherwise, and w2.plus8.txt one per line with a '+'
+// before every eighth.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +35,20 @@ std::string lines_of(const std::vector<std::uint32_t>& numbers, const char* line
     text.reserve(numbers.size() * 12);
     for (const std::uint32_t n : numbers)
         text += std::to_string(n) + line_end;
+    return text;
+}
+
+// The numbers, each followed by `separator` but every eighth (the eighth,
+// the sixteenth, ...) by `eighth`, and with `eighth_sign` before it.
+std::string separated(const std::vector<std::uint32_t>& numbers, const char* separator, const char* eighth,
+                      const char* eighth_sign = "")
+{
+    std::string text;
+    text.reserve(numbers.size() * 12);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const bool is_eighth = i % 8 == 7;
+        text += (is_eighth ? eighth_sign : "") + std::to_string(numbers[i]) + (is_eighth ? eighth : separator);
+    }
     return text;
 }
 
@@ -83,6 +102,11 @@ int main(int argc, char** argv)
         n = static_cast<std::uint32_t>(((splitmix_next(state) >> 32) * 1000) >> 32);
     write_workload(dir, "w2", w2);
     write_file(dir + "/w2.crlf.txt", lines_of(w2, "\r\n") + "-1\r\n");
+    write_file(dir + "/w2.tab.txt", lines_of(w2, "\t") + "-1\n");
+    write_file(dir + "/w2.formfeed.txt", lines_of(w2, "\f") + "-1\n");
+    write_file(dir + "/w2.space.txt", lines_of(w2, " ") + "-1\n");
+    write_file(dir + "/w2.tab8.txt", separated(w2, " ", "\t") + "-1\n");
+    write_file(dir + "/w2.plus8.txt", separated(w2, "\n", "\n", "+") + "-1\n");
 
     write_workload(dir, "w3", largest_primes(100'000));
     return 0;

@@ -11,8 +11,10 @@ struct byte_stream {
     // Writes all `size` bytes of `data`; returns false if that failed.
     bool (*write)(void* context, const char* data, std::size_t size);
     void* context;
-    // True when every report line is to be written at once (a terminal);
-    // false when lines may be held until the next read that may wait.
+    // True when every report line is to be written at once, each number
+    // answered before the next is read (input typed at a terminal and
+    // answered there); false when lines may be held until the next read
+    // that may wait.
     bool line_at_once;
     // Hands the last `count` bytes read back to the input, where the input
     // can take them (a file: its offset moves back); does nothing where it

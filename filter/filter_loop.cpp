@@ -6,39 +6,55 @@
 
 namespace {
 
-// Ends a run: writes out what is held; a failed write turns the status to 1.
-int finish(text_output& output, const byte_stream& stream, int status)
-{
-    return flush(output, stream) ? status : 1;
-}
+// What the loop writes with: the test, the report as given and as a ready
+// line (its size 0 where the report does not fit one), and the stream.
+struct loop_output {
+    number_test test;
+    std::string_view report;
+    ready_line line;
+    text_output& output;
+    const byte_stream& stream;
+};
 
-// Ends a run before the end of its input, or at a Ctrl-Z: the bytes read past
-// the last one the run took go back to the input where it can take them, so
-// that the next reader of the same open file starts at the byte that stopped
-// the run (at a Ctrl-Z, the Ctrl-Z itself, however far the reads went past
-// it). At the real end of the input nothing was read past it.
-void give_back_unread(const text_input& input, const byte_stream& stream)
+// Counts the batch: writes the report once for each number in it that the
+// test accepts, at once where every line goes out at once, and empties the
+// batch. Returns false if a write failed.
+bool count_batch(number_batch& batch, const loop_output& out)
 {
-    if (stream.give_back != nullptr && input.read_end != input.pos)
-        stream.give_back(stream.context, static_cast<std::size_t>(input.read_end - input.pos));
-}
-
-// The block run: the plain numbers at the read position, a batch at a time,
-// each batch counted by the test and answered with that many report lines.
-// Plain numbers have no sign and are below 2^31, so none of them ends the
-// run; the last one becomes the current number. Returns false if a write
-// failed.
-bool block_run(text_input& input, text_output& output, const byte_stream& stream, number_test test,
-               const ready_line& line, number_batch batch, std::int32_t& current)
-{
-    for (;;) {
-        const std::size_t size = take_plain_numbers(input.pos, input.end, batch.numbers, batch.capacity);
-        if (size == 0)
-            return true;
-        current = batch.numbers[size - 1];
-        if (!put_lines(output, stream, line, test.count(batch.numbers, size)))
+    if (batch.size == 0)
+        return true;
+    std::size_t accepted = out.test.count(batch.numbers, batch.size);
+    batch.size = 0;
+    if (out.line.size != 0)
+        return put_lines(out.output, out.stream, out.line, accepted) &&
+               (!out.stream.line_at_once || flush(out.output, out.stream));
+    for (; accepted > 0; --accepted)
+        if (!put_text(out.output, out.stream, out.report))
             return false;
-    }
+    return true;
+}
+
+// Appends the current number, which is 0 or more, to the batch, and counts
+// the batch when that fills it. Returns false if a write failed.
+bool append_current(number_batch& batch, const loop_output& out)
+{
+    batch.numbers[batch.size++] = batch.current;
+    return batch.size < batch.capacity || count_batch(batch, out);
+}
+
+// Ends a run with `status`: counts what the batch holds, hands the bytes
+// read past the last one the run took back to the input where it can take
+// them, and writes out everything held; a failed write makes the status 1.
+// So the next reader of the same open file starts at the byte that stopped
+// the run (at a Ctrl-Z, the Ctrl-Z itself, however far the reads went past
+// it); at the real end of the input nothing was read past it.
+int end_run(number_batch& batch, const loop_output& out, const text_input& input, int status)
+{
+    if (!count_batch(batch, out))
+        return 1;
+    if (out.stream.give_back != nullptr && input.read_end != input.pos)
+        out.stream.give_back(out.stream.context, static_cast<std::size_t>(input.read_end - input.pos));
+    return flush(out.output, out.stream) ? status : 1;
 }
 
 }  // namespace
@@ -47,49 +63,58 @@ int filter_loop(number_test test, std::string_view report, const byte_stream& st
                 text_output& output, number_batch batch)
 {
     scan_state scan;
-    std::int32_t current = 1;  // a failed first read tests this starting value
-    const ready_line line = make_ready_line(report);
+    const loop_output out{test, report, make_ready_line(report), output, stream};
 
     for (;;) {
-        // On a terminal every line goes out by itself, so numbers are taken
-        // one at a time there; so are reports too long for a ready line.
-        if (scan.phase == scan_phase::blank && line.size != 0 && !stream.line_at_once) {
-            if (!block_run(input, output, stream, test, line, batch, current))
-                return 1;
+        // The block run: the plain numbers where a read begins, as many as
+        // the batch has room for. Plain numbers have no sign and are below
+        // 2^31, so none of them ends the run; the last becomes the current
+        // number.
+        if (scan.phase == scan_phase::blank) {
+            const std::size_t taken =
+                take_plain_numbers(input.pos, input.end, batch.numbers + batch.size, batch.capacity - batch.size);
+            if (taken != 0) {
+                batch.size += taken;
+                batch.current = batch.numbers[batch.size - 1];
+                if (batch.size == batch.capacity && !count_batch(batch, out))
+                    return 1;
+                continue;
+            }
         }
 
-        read_result result = scan_number(scan, input.pos, input.end, current);
+        // Whatever the block run leaves: the number reader, one number.
+        read_result result = scan_number(scan, input.pos, input.end, batch.current);
         if (result == read_result::need_input) {
-            // The next read may wait: everything held goes out first, so a
-            // program on the other end of two pipes sees each answer in time.
-            if (!flush(output, stream))
+            // The next read may wait: everything read is answered and goes
+            // out first, so a program on the other end of two pipes sees
+            // each answer in time.
+            if (!count_batch(batch, out) || !flush(output, stream))
                 return 1;
             switch (refill(input, stream)) {
             case refill_result::data:
                 continue;
             case refill_result::ended:
-                result = scan_at_end(scan, current);
+                result = scan_at_end(scan, batch.current);
                 break;
             case refill_result::failed:
-                return finish(output, stream, 1);
+                return end_run(batch, out, input, 1);
             }
         }
-        if (result == read_result::end) {
-            give_back_unread(input, stream);
-            return finish(output, stream, 0);
-        }
-        if (result == read_result::stuck) {
-            give_back_unread(input, stream);
-            return finish(output, stream, 1);
-        }
+        if (result == read_result::end)
+            return end_run(batch, out, input, 0);
+        if (result == read_result::stuck)
+            return end_run(batch, out, input, 1);
 
-        // A number, or a read that yielded none and left `current` as it was:
-        // either way the current number is tested.
-        if (test.accepts(current) && !put_text(output, stream, report))
-            return 1;
-        if (current < 0) {
-            give_back_unread(input, stream);
-            return finish(output, stream, 0);
+        // A number, or a read that yielded none and left the current number
+        // as it was: either way the current number is tested. A negative
+        // one ends the run, after everything before it.
+        if (batch.current >= 0) {
+            if (!append_current(batch, out))
+                return 1;
+            continue;
         }
+        if (!count_batch(batch, out) || (test.accepts(batch.current) && !put_text(output, stream, report)))
+            return 1;
+        return end_run(batch, out, input, 0);
     }
 }

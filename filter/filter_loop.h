@@ -20,14 +20,28 @@
 // The batch size of the programs: the most plain numbers tested at once.
 inline constexpr std::size_t number_batch_size = 4096;
 
-// Room for a batch of numbers, owned by the loop.
+// The numbers read and not yet tested, in the order read, and the current
+// number. Every number the loop reads goes into the batch (the block run's
+// many at once, the number reader's one at a time, and for a read that
+// yields none the current number again); the batch is counted by the test
+// when it is full, before a read that may wait, and when the run ends.
 struct number_batch {
-    std::int32_t* numbers;
-    std::size_t capacity;  // at least 1
+    std::int32_t* numbers;  // room for `capacity` numbers, owned by the loop
+    std::size_t capacity;   // at least 1; 1 where each line is to go out at once
+    std::size_t size = 0;   // the numbers held
+    std::int32_t current = 1;  // the last number read; a failed first read tests this starting value
 };
 
-// The loop over `input` and `output`, which start empty; returns the exit
-// status documented at run_filter.
+// The batch size for `stream`: `batch_size`, or 1 where every line is to be
+// written at once, so that each number is answered before the next is read.
+constexpr std::size_t batch_size_for(const byte_stream& stream, std::size_t batch_size)
+{
+    return stream.line_at_once ? 1 : batch_size;
+}
+
+// The loop over `input` and `output`, which start empty, and `batch`, which
+// starts with nothing held; returns the exit status documented at
+// run_filter.
 int filter_loop(number_test test, std::string_view report, const byte_stream& stream, text_input& input,
                 text_output& output, number_batch batch);
 
@@ -47,5 +61,5 @@ int run_filter_on(number_test test, std::string_view report, const byte_stream& 
     std::int32_t numbers[batch_size];
     text_input input{block, block_size};
     text_output output{buffer, buffer_size};
-    return filter_loop(test, report, stream, input, output, number_batch{numbers, batch_size});
+    return filter_loop(test, report, stream, input, output, number_batch{numbers, batch_size_for(stream, batch_size)});
 }

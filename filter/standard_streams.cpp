@@ -32,7 +32,10 @@ byte_stream set_up_standard_streams()
         read_standard_input,
         write_standard_output,
         nullptr,
-        is_terminal(STDOUT_FILENO),  // on a terminal each line appears at once
+        // Each line at once where someone types at a terminal and reads the
+        // answers there. Where the input is a file or a pipe, a block's lines
+        // go out together before the next read, which shows them as soon.
+        is_terminal(STDOUT_FILENO) && is_terminal(STDIN_FILENO),
         give_back_standard_input,    // a file is left just past what the run took
     };
 }

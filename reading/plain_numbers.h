@@ -1,14 +1,14 @@
 // The block run's reader: the plain numbers at the start of a stretch of
 // text, many at a time. Plain numbers are runs of one to ten digits with a
-// value below 2^31, each ended by a space or a line feed (or a carriage
-// return and line feed), with spaces and line feeds between them: the text
+// value below 2^31, each ended by white space (or a carriage return and line
+// feed, or a '+' before the next number), with those between them: the text
 // that most inputs are made of. Its vector forms first take 64-byte blocks
 // of short numbers at a fixed stride (stride_reader_*.cpp, where the
 // processor has what that needs); then, and in the portable form alone, it
 // classifies 32-byte windows at a time and takes every number that ends in
-// a window at once (window_reader.h). Anything else (a sign, any other
-// white space or carriage return, a Ctrl-Z, a longer number, one cut by the
-// end of the text) it leaves to the number reader.
+// a window at once (window_reader.h). Anything else (a '-', any other
+// carriage return or '+', a Ctrl-Z, a longer number, one cut by the end of
+// the text) it leaves to the number reader.
 #pragma once
 
 #include <cstddef>
@@ -43,9 +43,9 @@ std::size_t take_stride_then_window_128(const char*& pos, const char* end, std::
                                            std::size_t capacity);
 // The fixed-stride reader by itself: takes the plain numbers at the start of
 // [pos, end) 64 bytes at a time, while each block holds only numbers of one
-// to four digits ended by a space, a line feed or a carriage return and line
-// feed, and leaves `pos` just past the last one taken (or past blanks where
-// no number is under way). Reads only where 80 bytes from the block are
+// to four digits ended by bytes the block run takes (taken_bytes.h), and
+// leaves `pos` just past the last one taken (or past blanks where no number
+// is under way). Reads only where 80 bytes from the block are
 // before `end`, and only while capacity has room for 32 more numbers; it may
 // write up to 32 numbers past those it takes, never past capacity.
 std::size_t take_at_stride_128(const char*& pos, const char* end, std::int32_t* numbers,
@@ -65,9 +65,9 @@ std::size_t take_stride_then_window_avx2(const char*& pos, const char* end, std:
                                            std::size_t capacity);
 // The AVX2 fixed-stride reader by itself: takes the plain numbers at the
 // start of [pos, end) 64 bytes at a time, while each block holds only
-// numbers of one to four digits ended by a space, a line feed or a carriage
-// return and line feed, and leaves `pos` just past the last one taken (or
-// past blanks where no number is under way). Reads only where 129 bytes
+// numbers of one to four digits ended by bytes the block run takes
+// (taken_bytes.h), and leaves `pos` just past the last one taken (or past
+// blanks where no number is under way). Reads only where 129 bytes
 // from the block are before `end`, and only while capacity has room for 32
 // more numbers; it may write up to 32 numbers past those it takes, never
 // past capacity.
@@ -84,9 +84,9 @@ std::size_t take_stride_then_window_avx512(const char*& pos, const char* end, st
                                       std::size_t capacity);
 // The fixed-stride reader by itself: takes the plain numbers at the start of
 // [pos, end) 64 bytes at a time, while each block holds only numbers of one
-// to four digits ended by a space, a line feed or a carriage return and line
-// feed, and leaves `pos` just past the last one taken (or past blanks where
-// no number is under way). Reads only where 128 bytes from the block are
+// to four digits ended by bytes the block run takes (taken_bytes.h), and
+// leaves `pos` just past the last one taken (or past blanks where no number
+// is under way). Reads only where 128 bytes from the block are
 // before `end`, and only while capacity has room for 32 more numbers; it may
 // write up to 32 numbers past those it takes, never past capacity.
 std::size_t take_at_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,

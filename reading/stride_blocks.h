@@ -10,8 +10,31 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "taken_bytes.h"
+
 // What a fixed stride takes at a time.
 inline constexpr std::size_t stride_block = 64;
+
+// The classes of a block's bytes that tell which it may take, bit i for
+// byte i: what the forms with bit masks of 64 bytes make (AVX2, AVX-512).
+struct block_masks {
+    std::uint64_t digits;  // '0' to '9'
+    std::uint64_t white_space;
+    std::uint64_t carriage_returns;
+    std::uint64_t line_feeds;
+    std::uint64_t pluses;
+};
+
+// The bytes of the block a stride may take (taken_bytes.h), with whether the
+// first byte after it is a line feed and whether it is a digit (false where
+// that is not known: a carriage return or '+' in the last byte is then not
+// taken).
+constexpr std::uint64_t taken_in_block(const block_masks& block, bool line_feed_after, bool digit_after)
+{
+    return taken_bytes(block.digits, block.white_space, block.carriage_returns,
+                       block.line_feeds >> 1 | std::uint64_t{line_feed_after} << 63, block.pluses,
+                       block.digits >> 1 | std::uint64_t{digit_after} << 63);
+}
 
 struct stride_judgement {
     std::uint64_t ends;          // bit i set where a number ends at byte i
@@ -19,14 +42,13 @@ struct stride_judgement {
     bool takes;                  // whether the stride may take the block
 };
 
-// Judges a block from its `digits` and the bytes it may `take` (digits,
-// blanks, carriage returns before a line feed), whether the first byte after
-// it is a digit (`digit_next`) and one a number may end before
-// (`next_taken`: a digit, a blank, a carriage return before a line feed),
-// and the block before's digits (0 where nothing is under way). The stride
-// takes a block where it may take every byte, no run of five digits or more
-// reaches into it (counted from the block before), and a number that ends
-// at its last byte is followed by a byte it may take.
+// Judges a block from its `digits` and the bytes it may `take`
+// (taken_in_block), whether the first byte after it is a digit
+// (`digit_next`) and one a number may end before (`next_taken`: one the
+// stride may take), and the block before's digits (0 where nothing is under
+// way). The stride takes a block where it may take every byte, no run of
+// five digits or more reaches into it (counted from the block before), and
+// a number that ends at its last byte is followed by a byte it may take.
 constexpr stride_judgement judge_stride_block(std::uint64_t digits, std::uint64_t take, bool digit_next,
                                               bool next_taken, std::uint64_t previous_digits)
 {

@@ -2,8 +2,8 @@
 // for SSSE3 on x86-64 and Advanced SIMD on aarch64: the text is taken 64
 // bytes at a time at fixed places, so that each block's loads wait on
 // nothing before them, for as long as the blocks hold only numbers of one to
-// four digits ended by a space, a line feed or a carriage return and line
-// feed. The values are made for every byte at once in 16-bit lanes, as the
+// four digits ended by the bytes the block run takes (taken_bytes.h).
+// The values are made for every byte at once in 16-bit lanes, as the
 // window reader makes them (window_classes_128.h), with the bytes before a
 // block taken from the block before, so that a number may start in one block
 // and end in the next; the shifts across vectors are one instruction each
@@ -78,15 +78,35 @@ constexpr std::array<pack_indexes, 256> pack_table = make_pack_table();
 // What the reader knows of one block of 64 bytes, bit i for byte i.
 struct block_classes {
     std::uint64_t digits;  // '0' to '9'
-    // Digits, spaces, line feeds, and carriage returns before a line feed
-    // (the one after the block's last byte is the first of `bytes[4]`).
+    // All ones where the stride may take every byte of the block
+    // (taken_bytes.h; the byte after the block's last byte is the first of
+    // `bytes[4]`), the one thing its judgement asks of the bytes taken; 0
+    // where it may not.
     std::uint64_t taken;
 };
 
 // Bit i for byte i of the four parts, as all ones or zero.
-THIS_FORM inline std::uint64_t mask_of(const u8x16 (&parts)[4])
+THIS_FORM inline std::uint64_t mask_of(const u8x16* parts)
 {
     return lanes_128::byte_mask(parts[0], parts[1]) | std::uint64_t{lanes_128::byte_mask(parts[2], parts[3])} << 32;
+}
+
+// Whether the stride takes every byte of the block whose parts are
+// bytes[0] to bytes[3] (with `digits` theirs), the '+' too.
+[[gnu::noinline]] THIS_FORM bool takes_every_byte_with_pluses(const u8x16 (&bytes)[5], const u8x16 (&digits)[4])
+{
+    using namespace window_detail;
+    u8x16 all = ~u8x16{};
+    u8x16 line_feeds = lanes_128::bytes_of(bytes[0] == '\n');
+    const u8x16 digits_after = digit_bytes(bytes[4]);
+#pragma GCC unroll 4
+    for (unsigned part = 0; part < 4; ++part) {
+        const u8x16 line_feeds_after = lanes_128::bytes_of(bytes[part + 1] == '\n');
+        all &= taken_byte_vector(bytes[part], digits[part], bytes_after<1, across::in_one>(line_feeds, line_feeds_after),
+                                 bytes_after<1, across::in_one>(digits[part], part < 3 ? digits[part + 1] : digits_after));
+        line_feeds = line_feeds_after;
+    }
+    return lanes_128::byte_mask(all, all) == ~std::uint32_t{0};
 }
 
 // The classes of the block whose 16-byte parts are bytes[0] to bytes[3],
@@ -95,17 +115,20 @@ THIS_FORM inline block_classes classify(const u8x16 (&bytes)[5])
 {
     using namespace window_detail;
     u8x16 digits[4];
-    u8x16 taken[4];
+    u8x16 all = ~u8x16{};
     u8x16 line_feeds = lanes_128::bytes_of(bytes[0] == '\n');
 #pragma GCC unroll 4
     for (unsigned part = 0; part < 4; ++part) {
         const u8x16 line_feeds_after = lanes_128::bytes_of(bytes[part + 1] == '\n');
         digits[part] = digit_bytes(bytes[part]);
-        taken[part] = taken_bytes(bytes[part], digits[part], line_feeds,
-                                  bytes_after<1, across::in_one>(line_feeds, line_feeds_after));
+        all &= taken_but_plus(bytes[part], digits[part], bytes_after<1, across::in_one>(line_feeds, line_feeds_after));
         line_feeds = line_feeds_after;
     }
-    return {mask_of(digits), mask_of(taken)};
+    // Every byte taken without the '+': a '+' changes nothing. Else the
+    // judgement is made again with it.
+    if (lanes_128::byte_mask(all, all) == ~std::uint32_t{0})
+        return {mask_of(digits), ~std::uint64_t{0}};
+    return {mask_of(digits), takes_every_byte_with_pluses(bytes, digits) ? ~std::uint64_t{0} : 0};
 }
 
 // Stores the values of `values` (the 16-bit values of eight bytes) at the
@@ -173,12 +196,14 @@ THIS_FORM std::size_t take_at_stride_128(const char*& pos, const char* end, std:
             bytes[part] = lanes_128::load(p + 16 * part);
         const block_classes here = classify(bytes);
         // The first byte after the block: a digit there goes on with a
-        // number that reaches the block's last byte; a digit, a blank or a
-        // carriage return before a line feed ends one.
+        // number that reaches the block's last byte; a byte the run takes
+        // ends one.
         const auto first_after = static_cast<unsigned char>(p[block]);
         const bool digit_next = static_cast<unsigned char>(first_after - '0') < 10;
+        const auto second_after = static_cast<unsigned char>(p[block + 1]);
         const bool next_taken =
-            digit_next | (first_after == ' ') | (first_after == '\n') | ((first_after == '\r') & (p[block + 1] == '\n'));
+            taken_bytes<bool>(digit_next, is_white_space(first_after), first_after == '\r', second_after == '\n',
+                              first_after == '+', static_cast<unsigned char>(second_after - '0') < 10);
         const stride_judgement judged =
             judge_stride_block(here.digits, here.taken, digit_next, next_taken, previous_digits);
         if (!judged.takes)

@@ -1,7 +1,7 @@
 // The block run's reader at a fixed stride, with AVX2: the text is taken 64
 // bytes at a time at fixed places, two 32-byte vectors a block, for as long
-// as the blocks hold only numbers of one to four digits ended by a space, a
-// line feed or a carriage return and line feed. The digits before each byte
+// as the blocks hold only numbers of one to four digits ended by the bytes
+// the block run takes (taken_bytes.h). The digits before each byte
 // come from loads one, two and three bytes back (a number that starts in
 // one block and ends in the next takes its first digits from the block
 // before), so that no vector waits on the one before it. The values are
@@ -21,28 +21,13 @@
 #include <bit>
 #include <cstring>
 
-namespace {
-
 #define THIS_FORM COMPILED_FOR(READER_AVX2_TARGET)
 
+#include "byte_classes_avx2.h"
+
+namespace {
+
 constexpr std::size_t block = stride_block;
-
-// What the reader knows of one block of 64 bytes, as bit masks (bit i for
-// byte i).
-struct block_classes {
-    std::uint64_t digits;  // '0' to '9'
-    // Digits, ' ', '\n', and '\r' right before '\n' (the byte after the
-    // block read for it): the bytes the stride takes.
-    std::uint64_t taken;
-};
-
-// '0' to '9' as 0xff, every other byte as 0 (signed comparisons: the bytes
-// from 0x80 up are below '0').
-THIS_FORM inline __m256i digit_bytes(__m256i bytes)
-{
-    return _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1)),
-                            _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), bytes));
-}
 
 THIS_FORM inline std::uint64_t mask_of(__m256i low, __m256i high)
 {
@@ -50,33 +35,21 @@ THIS_FORM inline std::uint64_t mask_of(__m256i low, __m256i high)
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
 }
 
-// The digits of the 32 bytes at p, and the bytes taken (reading p + 32 too).
-THIS_FORM inline void classify_half(const char* p, __m256i& digits, __m256i& taken)
+// What the reader knows of the block of 64 bytes at p, as bit masks (bit i
+// for byte i).
+THIS_FORM inline block_masks classify(const char* p)
 {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i line_feed = _mm256_set1_epi8('\n');
-    const __m256i line_feed_after =
-        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), line_feed);
-    digits = digit_bytes(bytes);
-    const __m256i blanks = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')), _mm256_cmpeq_epi8(bytes, line_feed));
-    const __m256i crs = _mm256_and_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')), line_feed_after);
-    taken = _mm256_or_si256(_mm256_or_si256(digits, blanks), crs);
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    auto equal = [&](char c) THIS_FORM {
+        return mask_of(_mm256_cmpeq_epi8(low, _mm256_set1_epi8(c)), _mm256_cmpeq_epi8(high, _mm256_set1_epi8(c)));
+    };
+    return {mask_of(digit_bytes(low), digit_bytes(high)), mask_of(white_space_bytes(low), white_space_bytes(high)),
+            equal('\r'), equal('\n'), equal('+')};
 }
 
-// Reads the 65 bytes at p.
-THIS_FORM inline block_classes classify(const char* p)
-{
-    __m256i low_digits;
-    __m256i low_taken;
-    __m256i high_digits;
-    __m256i high_taken;
-    classify_half(p, low_digits, low_taken);
-    classify_half(p + 32, high_digits, high_taken);
-    return {mask_of(low_digits, high_digits), mask_of(low_taken, high_taken)};
-}
-
-// The bytes of a block the stride takes are digits, spaces, line feeds and
-// carriage returns, all the others below '0': subtracting '0' with
+// The bytes of a block the stride takes are digits and white space,
+// carriage returns and '+', all the others below '0': subtracting '0' with
 // saturation gives a digit's value and 0 for the rest, and a signed
 // comparison with '0' - 1 tells the digits apart.
 THIS_FORM inline __m256i load_at(const char* p)
@@ -201,17 +174,19 @@ THIS_FORM std::size_t take_at_stride_avx2(const char*& pos, const char* end, std
     char head[3 + 32] = {' ', ' ', ' '};
     std::memcpy(head + 3, p, 32);
     const char* first_before = head;
-    block_classes here = classify(p);
+    block_masks here = classify(p);
     // A block is read where the one after it can be classified too (its
-    // first bytes say whether this block's last number and carriage return
-    // end there), and where there is room for every number a block can hold.
+    // first bytes say whether this block's last number, carriage return and
+    // '+' end there), and where there is room for every number a block can
+    // hold.
     while (end - p > static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= block / 2) {
-        const block_classes next = classify(p + block);
+        const block_masks next = classify(p + block);
+        const std::uint64_t taken = taken_in_block(here, (next.line_feeds & 1) != 0, (next.digits & 1) != 0);
         // The first byte of the next block, where this block's last number
-        // may end: a digit, a blank, or a carriage return before a line feed.
-        const bool next_first_taken = (next.taken & 1) != 0;
+        // may end: a byte the stride takes.
+        const bool next_first_taken = (taken_in_block(next, false, false) & 1) != 0;
         const stride_judgement judged =
-            judge_stride_block(here.digits, here.taken, (next.digits & 1) != 0, next_first_taken, previous_digits);
+            judge_stride_block(here.digits, taken, (next.digits & 1) != 0, next_first_taken, previous_digits);
         if (!judged.takes)
             break;
         const std::uint64_t ends = judged.ends;

@@ -1,8 +1,8 @@
 // The block run's reader at a fixed stride, with AVX-512: the text is taken
 // 64 bytes at a time at fixed places, so that each block's load waits on
 // nothing before it, for as long as the blocks hold only numbers of one to
-// four digits ended by a space, a line feed or a carriage return and line
-// feed. A number that starts in one block and ends in the next takes its
+// four digits ended by the bytes the block run takes (taken_bytes.h).
+// A number that starts in one block and ends in the next takes its
 // first digits from the block before (VBMI's two-table byte permute). The
 // values are made in 16-bit lanes for every byte at once and packed by the
 // mask of the numbers' last digits (VBMI2). At the first block holding
@@ -32,11 +32,8 @@ constexpr std::size_t block = stride_block;
 
 // What the reader knows of one block of 64 bytes.
 struct block_classes {
-    __m512i digit_values;    // each digit's value, 0 for every other byte
-    std::uint64_t digits;    // '0' to '9'
-    std::uint64_t blanks;    // ' ' and '\n'
-    std::uint64_t line_feeds;
-    std::uint64_t carriage_returns;
+    __m512i digit_values;  // each digit's value, 0 for every other byte
+    block_masks masks;
 };
 
 THIS_FORM inline block_classes classify(const char* p)
@@ -44,10 +41,13 @@ THIS_FORM inline block_classes classify(const char* p)
     const __m512i bytes = _mm512_loadu_si512(p);
     const __m512i from_zero = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
     const __mmask64 digits = _mm512_cmplt_epu8_mask(from_zero, _mm512_set1_epi8(10));
-    const __mmask64 line_feeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
-    const __mmask64 spaces = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
-    const __mmask64 carriage_returns = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r'));
-    return {_mm512_maskz_mov_epi8(digits, from_zero), digits, spaces | line_feeds, line_feeds, carriage_returns};
+    const __mmask64 white_space =
+        _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')) |
+        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, _mm512_set1_epi8(white_space_range_first)),
+                               _mm512_set1_epi8(white_space_range_count));
+    return {_mm512_maskz_mov_epi8(digits, from_zero),
+            {digits, white_space, _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')),
+             _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')), _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'))}};
 }
 
 // Each byte's neighbour n places before it, the bytes before the block taken
@@ -79,7 +79,7 @@ THIS_FORM inline __m512i tens(const block_classes& here, __m512i previous_digit_
     const __m512i twice = _mm512_add_epi8(digit_before, digit_before);
     const __m512i four_times = _mm512_add_epi8(twice, twice);
     const __m512i ten_times = _mm512_add_epi8(_mm512_add_epi8(four_times, four_times), twice);
-    return _mm512_maskz_add_epi8(here.digits, ten_times, here.digit_values);
+    return _mm512_maskz_add_epi8(here.masks.digits, ten_times, here.digit_values);
 }
 
 // The values of bytes 0 to 31 in `low` and 32 to 63 in `high`, in 16-bit
@@ -131,14 +131,13 @@ THIS_FORM std::size_t take_at_stride_avx512(const char*& pos, const char* end, s
     // there), and where there is room for every number a block can hold.
     while (end - p >= static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= block / 2) {
         const block_classes next = classify(p + block);
-        const std::uint64_t line_feed_after = here.line_feeds >> 1 | next.line_feeds << 63;
-        const std::uint64_t taken = here.digits | here.blanks | (here.carriage_returns & line_feed_after);
+        const std::uint64_t taken =
+            taken_in_block(here.masks, (next.masks.line_feeds & 1) != 0, (next.masks.digits & 1) != 0);
         // The first byte of the next block, where this block's last number
-        // may end: a digit, a blank, or a carriage return before a line feed.
-        const bool next_first_taken =
-            ((next.digits | next.blanks | (next.carriage_returns & next.line_feeds >> 1)) & 1) != 0;
+        // may end: a byte the stride takes.
+        const bool next_first_taken = (taken_in_block(next.masks, false, false) & 1) != 0;
         const stride_judgement judged =
-            judge_stride_block(here.digits, taken, (next.digits & 1) != 0, next_first_taken, previous_digits);
+            judge_stride_block(here.masks.digits, taken, (next.masks.digits & 1) != 0, next_first_taken, previous_digits);
         if (!judged.takes)
             break;
         const __m512i t = tens(here, previous_digit_values);
@@ -146,10 +145,10 @@ THIS_FORM std::size_t take_at_stride_avx512(const char*& pos, const char* end, s
         __m512i high;
         values(judged.digit_before, t, previous_t, low, high);
         count += pack(judged.ends, low, high, numbers + count);
-        taken_to = taken_after_block(p, here.digits, judged.ends, taken_to);
+        taken_to = taken_after_block(p, here.masks.digits, judged.ends, taken_to);
         previous_digit_values = here.digit_values;
         previous_t = t;
-        previous_digits = here.digits;
+        previous_digits = here.masks.digits;
         here = next;
         p += block;
     }

@@ -70,13 +70,31 @@ inline u16x8 widen_high(u8x16 v)
         __builtin_shufflevector(v, u8x16{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
 }
 
-// The bytes the block run takes, as all ones: digits, spaces, line feeds,
-// and carriage returns where `line_feed_next` says a line feed comes next.
-inline u8x16 taken_bytes(u8x16 bytes, u8x16 digits, u8x16 line_feeds, u8x16 line_feed_next)
+// White space (taken_bytes.h), as all ones: the range moved to the bottom
+// of the signed bytes, so that one signed comparison bounds both its ends.
+inline u8x16 white_space_bytes(u8x16 bytes)
 {
-    // Grouped so, clang makes no extra copies of registers for it.
-    const u8x16 crs = lanes_128::bytes_of(bytes == '\r') & line_feed_next;
-    return (digits | lanes_128::bytes_of(bytes == ' ')) | (line_feeds | crs);
+    using signed_bytes = decltype(std::declval<u8x16>() == std::declval<u8x16>());
+    const auto moved = reinterpret_cast<signed_bytes>(bytes - lanes_128::splat(white_space_range_first + 128));
+    return lanes_128::bytes_of(bytes == ' ') |
+           lanes_128::bytes_of(moved < static_cast<signed char>(-128 + white_space_range_count));
+}
+
+// The bytes the block run takes (taken_bytes.h), as all ones, with
+// `line_feed_next` and `digit_next` telling where a line feed or a digit
+// comes next.
+inline u8x16 taken_byte_vector(u8x16 bytes, u8x16 digits, u8x16 line_feed_next, u8x16 digit_next)
+{
+    return taken_bytes(digits, white_space_bytes(bytes), lanes_128::bytes_of(bytes == '\r'), line_feed_next,
+                       lanes_128::bytes_of(bytes == '+'), digit_next);
+}
+
+// The same without the '+': where it takes every byte of a stretch, a '+'
+// changes nothing, and the judgement with it need not be made.
+inline u8x16 taken_but_plus(u8x16 bytes, u8x16 digits, u8x16 line_feed_next)
+{
+    return taken_bytes(digits, white_space_bytes(bytes), lanes_128::bytes_of(bytes == '\r'), line_feed_next, u8x16{},
+                       u8x16{});
 }
 
 }  // namespace window_detail
@@ -88,17 +106,22 @@ inline u8x16 taken_bytes(u8x16 bytes, u8x16 digits, u8x16 line_feeds, u8x16 line
     const u8x16 high = lanes_128::load(p + 16);
     const u8x16 line_feeds_low = lanes_128::bytes_of(low == '\n');
     const u8x16 line_feeds_high = lanes_128::bytes_of(high == '\n');
-    // Whether the next byte is a line feed, across the halves; after the
-    // window there is none.
-    const u8x16 line_feed_next_low = bytes_after<1>(line_feeds_low, line_feeds_high);
-    const u8x16 line_feed_next_high = bytes_after<1>(line_feeds_high, u8x16{});
     const u8x16 digits_low = digit_bytes(low);
     const u8x16 digits_high = digit_bytes(high);
-    return {
-        lanes_128::byte_mask(digits_low, digits_high),
-        lanes_128::byte_mask(taken_bytes(low, digits_low, line_feeds_low, line_feed_next_low),
-                             taken_bytes(high, digits_high, line_feeds_high, line_feed_next_high)),
-    };
+    // Whether the next byte is a line feed or a digit, across the halves;
+    // after the window there is neither. The '+' only where the bytes
+    // taken without it leave one.
+    const u8x16 line_feed_next_low = bytes_after<1>(line_feeds_low, line_feeds_high);
+    const u8x16 line_feed_next_high = bytes_after<1>(line_feeds_high, u8x16{});
+    const u8x16 digit_next_low = bytes_after<1>(digits_low, digits_high);
+    const u8x16 digit_next_high = bytes_after<1>(digits_high, u8x16{});
+    const std::uint32_t digits = lanes_128::byte_mask(digits_low, digits_high);
+    const std::uint32_t taken = lanes_128::byte_mask(taken_but_plus(low, digits_low, line_feed_next_low),
+                                                     taken_but_plus(high, digits_high, line_feed_next_high));
+    if (taken == ~std::uint32_t{0})
+        return {digits, taken};
+    return {digits, lanes_128::byte_mask(taken_byte_vector(low, digits_low, line_feed_next_low, digit_next_low),
+                                         taken_byte_vector(high, digits_high, line_feed_next_high, digit_next_high))};
 }
 
 // The values of the short numbers, byte by byte. With d the digits' values

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "byte_classes_avx2.h"
 #include "window_classes.h"
 
 #ifndef THIS_FORM
@@ -16,14 +17,6 @@
 #endif
 
 namespace {
-
-// '0' to '9' as 0xff, every other byte as 0 (signed comparisons: the bytes
-// from 0x80 up are below '0').
-THIS_FORM inline __m256i digit_bytes(__m256i bytes)
-{
-    return _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1)),
-                            _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), bytes));
-}
 
 // Each byte's neighbour `n` places before it, across the two 128-bit lanes;
 // zero before the window.
@@ -37,18 +30,13 @@ THIS_FORM inline __m256i bytes_before(__m256i v)
 THIS_FORM inline window_classes classify(const char* p)
 {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i digits = digit_bytes(bytes);
-    const __m256i line_feeds = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
-    // Whether the next byte is a line feed: the line feeds one byte down,
-    // across the lanes, and nothing after the window.
-    const __m256i high_lane_down = _mm256_permute2x128_si256(line_feeds, line_feeds, 0x81);
-    const __m256i line_feed_next = _mm256_alignr_epi8(high_lane_down, line_feeds, 1);
-    const __m256i blanks = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')), line_feeds);
-    const __m256i crs = _mm256_and_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')), line_feed_next);
-    return {
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(digits)),
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(digits, blanks), crs))),
-    };
+    auto mask = [](__m256i flags) THIS_FORM { return static_cast<std::uint32_t>(_mm256_movemask_epi8(flags)); };
+    const std::uint32_t digits = mask(digit_bytes(bytes));
+    const std::uint32_t line_feeds = mask(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
+    // After the window there is neither a line feed nor a digit.
+    return {digits, taken_bytes(digits, mask(white_space_bytes(bytes)),
+                                mask(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'))), line_feeds >> 1,
+                                mask(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('+'))), digits >> 1)};
 }
 
 // The values of window_values_128, by the same steps on the whole window:

@@ -54,9 +54,10 @@ struct window_result {
 
 // Takes the numbers that end in the first `usable` bytes (at most 31) of a
 // window with these classes, at most `room` of them. A byte is taken if it
-// is a digit, a blank, or a carriage return right before a line feed; a
-// number is taken if the byte after its last digit is such a byte too, and
-// so lies within the usable bytes. The window starts where no number is
+// is one taken_bytes.h names (a digit, white space, a carriage return right
+// before a line feed, a '+' right before a digit); a number is taken if the
+// byte after its last digit is such a byte too, and so lies within the
+// usable bytes. The window starts where no number is
 // under way, so a digit at its start begins one. `at` holds the window's
 // text, with 16 bytes readable from each digit (for `value_of`).
 template <typename Values, typename Value>

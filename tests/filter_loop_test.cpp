@@ -342,6 +342,47 @@ TEST(loop, tests_the_same_numbers_as_a_byte_at_a_time_model)
     }
 }
 
+// Long text of the shape of most inputs (numbers below 1000) with `separators`
+// between the numbers, now and then one of the rarer shapes the number
+// reader takes ('-' before digits, which may wrap to 0 or above, a sign
+// with no digit, a carriage return within a number), and one of the ways a
+// run ends, or none, at the end.
+std::string long_text(std::mt19937& random, const std::vector<std::string_view>& separators, int rare_one_in)
+{
+    static constexpr const char* rare[] = {"-0",  "-2147483649", "+ ", "- ",  "+\r5", "1\r3", "-\t", "++4",
+                                           "+-4", "4294967299",  "\r", "\r\r\n", "00000000000000000007"};
+    static constexpr const char* endings[] = {"", "-1", "-5 7", "x", "\x1a 7", "-", "+", " "};
+    std::string text;
+    const int numbers = 300 + static_cast<int>(random() % 3000);
+    for (int i = 0; i < numbers; ++i) {
+        if (random() % static_cast<unsigned>(rare_one_in) == 0)
+            text += rare[random() % 13];
+        text += std::to_string(random() % 1000);
+        text += separators[random() % separators.size()];
+    }
+    return text + endings[random() % 8];
+}
+
+TEST(loop, tests_the_same_numbers_as_the_model_in_long_texts_of_every_separator)
+{
+    // Each separator throughout, and mixtures, with rare shapes seldom and
+    // often: long enough that the block run's strides take most of it, with
+    // the programs' sizes and the small ones.
+    const std::vector<std::vector<std::string_view>> separator_sets = {
+        {"\n"}, {" "}, {"\t"}, {"\v"}, {"\f"}, {"\r\n"}, {"\n+"}, {"+"}, {" ", " ", " ", " ", " ", " ", " ", "\t"},
+        {"\n", "\n", "\n", "\n", "\n", "\n", "\n", "\n+"}, {" ", "\t", "\n", "\v", "\f", "\r\n", "+", " +"},
+    };
+    std::mt19937 random(33);
+    for (const auto& separators : separator_sets) {
+        for (const int rare_one_in : {100000, 500, 20}) {
+            const std::string text = long_text(random, separators, rare_one_in);
+            for (const loop_sizes& sizes : all_loop_sizes)
+                for (const std::size_t block : {std::size_t{0}, std::size_t{1} + random() % 300})
+                    ASSERT_NO_FATAL_FAILURE(expect_as_model(text, sizes, block));
+        }
+    }
+}
+
 TEST(loop, fills_its_buffer_past_the_edge_like_the_model)
 {
     // Reports from the general path (signs) leave the buffer short of full

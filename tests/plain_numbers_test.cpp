@@ -79,9 +79,14 @@ std::vector<std::string> reads_of(std::string_view text)
     }
 }
 
+// Whether the block run may take text[i] as a blank: white space, a carriage
+// return right before a line feed, a '+' right before a digit.
 bool is_blank_at(std::string_view text, std::size_t i)
 {
-    return text[i] == ' ' || text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || (c == '\r' && next == '\n') ||
+           (c == '+' && next >= '0' && next <= '9');
 }
 
 // How many plain numbers stand at the start of `text`, the plain way: blanks
@@ -208,18 +213,38 @@ TEST_P(plain_numbers, are_taken_across_every_window_edge)
     }
 }
 
-// Numbers of one to four digits with space, line feed and CR LF ends, the
-// text the fixed-stride reader takes, to at least `size` bytes.
-std::string short_numbers(std::mt19937& random, std::size_t size)
+// What may stand between two numbers the block run takes: the blanks of
+// common text, every other white space, and a '+' before the next number's
+// digits, alone or after a blank.
+constexpr const char* common_blanks[] = {" ", "\n", "\r\n"};
+constexpr const char* every_separator[] = {" ", "\n", "\r\n", "\t", "\v", "\f", "+", " +", "\t+", "\n+", "\r\n+", " \t"};
+
+// Numbers of one to four digits with space, line feed and CR LF ends (or
+// separators from `separators`), the text the fixed-stride reader takes, to
+// at least `size` bytes.
+template <std::size_t count = 3>
+std::string short_numbers(std::mt19937& random, std::size_t size, const char* const (&separators)[count] = common_blanks)
 {
-    static constexpr const char* blanks[] = {" ", "\n", "\r\n"};
     std::string text;
     while (text.size() < size) {
-        text += blanks[random() % 3];
+        text += separators[random() % count];
         for (unsigned digits = 1 + random() % 4; digits > 0; --digits)
             text += static_cast<char>('0' + random() % 10);
     }
     return text + "\n";
+}
+
+// Short numbers with any separator the block run takes, mixed.
+std::string short_numbers_every_separator(std::mt19937& random, std::size_t size)
+{
+    return short_numbers(random, size, every_separator);
+}
+
+// Short numbers with one separator, `separator`, throughout.
+std::string short_numbers_separated_by(std::mt19937& random, std::size_t size, const char* separator)
+{
+    const char* const separators[] = {separator};
+    return short_numbers(random, size, separators);
 }
 
 // Numbers of one digit with one blank after each, some of two: blocks with
@@ -232,6 +257,21 @@ std::string dense_numbers(std::mt19937& random, std::size_t size)
         if (random() % 16 == 0)
             text += static_cast<char>('0' + random() % 10);
         text += random() % 2 ? " " : "\n";
+    }
+    return text;
+}
+
+// Dense numbers with every separator, a '+' before many of them: blocks as
+// full of numbers as they come with the other separators.
+std::string dense_numbers_every_separator(std::mt19937& random, std::size_t size)
+{
+    static constexpr const char* separators[] = {" ", "\n", "\t", "\v", "\f", "+", "\t+", "\r\n"};
+    std::string text;
+    while (text.size() < size) {
+        text += static_cast<char>('0' + random() % 10);
+        if (random() % 16 == 0)
+            text += static_cast<char>('0' + random() % 10);
+        text += separators[random() % 8];
     }
     return text;
 }
@@ -261,6 +301,44 @@ TEST_P(plain_numbers, are_taken_in_blocks_of_short_numbers_of_every_length)
         for (std::size_t size = 0; size <= text.size(); ++size)
             for (const std::size_t capacity : {std::size_t{31}, std::size_t{32}, std::size_t{33}, std::size_t{70}, std::size_t{4096}})
                 ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), std::string_view(text).substr(0, size), capacity));
+    }
+}
+
+TEST_P(plain_numbers, are_taken_in_blocks_with_every_separator_of_every_length)
+{
+    // Each separator alone throughout, and all of them mixed, with blocks
+    // as full of numbers as they come: cut at every length, with rooms
+    // around a block's numbers.
+    std::mt19937 random(71);
+    std::vector<std::string> texts;
+    for (const char* separator : every_separator)
+        texts.push_back(short_numbers_separated_by(random, 300, separator));
+    for (int round = 0; round < 4; ++round) {
+        texts.push_back(short_numbers_every_separator(random, 420));
+        texts.push_back(dense_numbers_every_separator(random, 300));
+    }
+    for (const std::string& text : texts)
+        for (std::size_t size = 0; size <= text.size(); ++size)
+            for (const std::size_t capacity : {std::size_t{5}, std::size_t{32}, std::size_t{33}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), std::string_view(text).substr(0, size), capacity));
+}
+
+TEST_P(plain_numbers, are_taken_around_a_sign_at_every_offset_of_several_blocks)
+{
+    // A sign the block run takes ('+' before digits), and those it leaves to
+    // the number reader ('-' before digits, which may wrap to 0 or above,
+    // signs with no digit after them, a carriage return between a sign and
+    // its digits), put before a number or in place of a separator at every
+    // offset of the first five blocks, in text of every separator.
+    std::mt19937 random(72);
+    for (const std::string_view sign : {"+", "+7", "-", "-0", "-7", "-2147483649", "+\r7", "++", "+ ", "+-",
+                                        "-+", "+\x1a"}) {
+        for (std::size_t at = 0; at < 330; ++at) {
+            std::string text = at % 2 ? short_numbers_every_separator(random, 400) : short_numbers(random, 400);
+            text.insert(at, sign);
+            for (const std::size_t capacity : {std::size_t{32}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), text, capacity));
+        }
     }
 }
 
@@ -413,11 +491,13 @@ TEST_P(plain_numbers, take_dense_ranges_call_after_call)
     // offset of a block (blanks before), at rooms below, at and above a
     // block's numbers: every run of one to four digits meets every edge.
     for (const auto& [first, last] : {std::pair{0, 10000}, std::pair{99990, 100010}, std::pair{2147483000, 2147483647}}) {
-        for (const std::string_view blank : {" ", "\n", "\r\n"}) {
+        for (const std::string_view blank : {" ", "\n", "\r\n", "\t", "\f", "+", "\v+"}) {
             std::string numbers;
             for (long long n = first; n <= last; ++n)
                 numbers += std::to_string(n) + std::string(blank);
-            for (std::size_t lead = 0; lead < 64; lead += 7) {
+            // The rarer separators from fewer offsets.
+            const std::size_t step = blank == " " || blank == "\n" || blank == "\r\n" ? 7 : 31;
+            for (std::size_t lead = 0; lead < 64; lead += step) {
                 const std::string text = std::string(lead, ' ') + numbers;
                 for (const std::size_t capacity : {std::size_t{33}, std::size_t{100}, std::size_t{4096}})
                     ASSERT_NO_FATAL_FAILURE(expect_every_call_like_the_reader(GetParam(), text, capacity));
@@ -451,6 +531,8 @@ TEST_P(plain_numbers, take_long_random_texts_call_after_call)
     std::mt19937 random(67);
     for (int round = 0; round < 400; ++round) {
         std::string text = mostly_short_numbers(random, 200 + random() % 2000);
+        if (round % 3 == 2)
+            text += short_numbers_every_separator(random, 200 + random() % 2000) + mostly_short_numbers(random, 300);
         // Stretches of long numbers among the short ones, and the other way.
         if (round % 2)
             text = round % 4 == 1 ? long_numbers(random, 300) + text + long_numbers(random, 300)
@@ -579,8 +661,11 @@ TEST_P(fixed_stride, takes_every_block_of_short_numbers_it_reads)
     // three blocks': every block the stride may read, it takes whole, and
     // the reads go on from where it stops.
     std::mt19937 random(68);
-    for (int round = 0; round < 12; ++round) {
-        const std::string text = round % 3 == 2 ? dense_numbers(random, 460) : short_numbers(random, 460);
+    for (int round = 0; round < 16; ++round) {
+        const std::string text = round % 4 == 2   ? dense_numbers(random, 460)
+                                 : round % 4 == 3 ? (round % 8 == 3 ? short_numbers_every_separator(random, 460)
+                                                                    : dense_numbers_every_separator(random, 460))
+                                                  : short_numbers(random, 460);
         for (std::size_t size = 0; size <= text.size(); ++size) {
             const std::vector<char> copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
             for (const std::size_t capacity : {std::size_t{31}, std::size_t{32}, std::size_t{33}, std::size_t{47},
@@ -619,23 +704,36 @@ std::vector<window_form> vector_window_forms()
     return forms;
 }
 
-TEST(window_classes, agree_between_the_portable_and_vector_forms)
+TEST(window_classes, are_each_byte_s_class_in_the_portable_and_vector_forms)
 {
     const std::vector<window_form> forms = vector_window_forms();
     if (forms.empty())
         GTEST_SKIP() << "this build classifies windows the portable way only";
     // Every byte value at every offset, in windows of blanks, digits, line
-    // feeds and carriage returns, with a line feed after it or not.
-    for (const char fill : {' ', '5', '\n', '\r', 'x'}) {
+    // feeds, carriage returns, '+' and tabs, with a line feed or a digit
+    // after it or neither.
+    for (const char fill : {' ', '5', '\n', '\r', 'x', '+', '\t'}) {
         for (unsigned at = 0; at < window_size; ++at) {
             for (int byte = 0; byte < 256; ++byte) {
-                for (const bool line_feed_after : {false, true}) {
+                for (const char after : {'\0', '\n', '7'}) {
                     char window[window_size];
                     std::fill(window, window + window_size, fill);
                     window[at] = static_cast<char>(byte);
-                    if (line_feed_after && at + 1 < window_size)
-                        window[at + 1] = '\n';
+                    if (after != '\0' && at + 1 < window_size)
+                        window[at + 1] = after;
                     const window_classes portable = classify_window_portable(window);
+                    // The portable form against the plain judgement of each
+                    // byte (the last byte has nothing seen after it).
+                    const std::string_view text(window, window_size);
+                    std::uint32_t digits = 0;
+                    std::uint32_t taken = 0;
+                    for (unsigned i = 0; i < window_size; ++i) {
+                        const bool digit = window[i] >= '0' && window[i] <= '9';
+                        digits |= std::uint32_t{digit} << i;
+                        taken |= std::uint32_t{digit || is_blank_at(text, i)} << i;
+                    }
+                    ASSERT_EQ(portable.digits, digits) << int(fill) << " " << at << " " << byte;
+                    ASSERT_EQ(portable.taken, taken) << int(fill) << " " << at << " " << byte;
                     for (const window_form& form : forms) {
                         const window_classes vector = form.function(window);
                         ASSERT_EQ(portable.digits, vector.digits) << form.name << " " << int(fill) << " " << at << " " << byte;

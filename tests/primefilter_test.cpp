@@ -169,7 +169,7 @@ TEST(primefilter, ignores_its_arguments)
     EXPECT_EQ(r.status, 0);
 }
 
-TEST(primefilter, writes_each_line_unchanged_and_by_itself_to_a_terminal)
+TEST(primefilter, writes_each_line_unchanged_to_a_terminal_and_a_read_s_lines_together_from_a_pipe)
 {
     if (windows_programs)
         GTEST_SKIP() << "a pseudo-terminal is no Windows console";
@@ -179,10 +179,12 @@ TEST(primefilter, writes_each_line_unchanged_and_by_itself_to_a_terminal)
     const run_result r = run_program(program, "7 8 11 -1", options);
     EXPECT_EQ(r.out, primes(2));
     EXPECT_EQ(r.status, 0);
-    // All the input is there at once, so only the terminal makes each line
-    // a write of its own (a pipe gets both in one).
+    // All the input is there at once, from a pipe, not typed at the
+    // terminal: both lines go out in one write before the next read, to
+    // the terminal as to a pipe. (Each line goes out by itself where the
+    // input is the terminal too: standard_streams_test.cpp.)
     if (has_call_shim) {
-        EXPECT_EQ(r.writes, (std::vector<long>{7, 7}));
+        EXPECT_EQ(r.writes, (std::vector<long>{14}));
     }
 }
 

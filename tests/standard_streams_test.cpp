@@ -1,5 +1,5 @@
 // The byte stream the programs run on: each line goes out at once when
-// standard output is a terminal, and only then.
+// standard input and standard output are both terminals, and only then.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,19 +10,23 @@
 
 namespace {
 
-// Whether the stream set up with `fd` as standard output writes each line
-// at once; standard output is put back afterwards.
-bool line_at_once_with_output(int fd)
+// Whether the stream set up with `in` as standard input and `out` as
+// standard output writes each line at once; both are put back afterwards.
+bool line_at_once_with(int in, int out)
 {
-    const int saved = dup(STDOUT_FILENO);
-    dup2(fd, STDOUT_FILENO);
+    const int saved_in = dup(STDIN_FILENO);
+    const int saved_out = dup(STDOUT_FILENO);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
     const bool at_once = set_up_standard_streams().line_at_once;
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
+    dup2(saved_in, STDIN_FILENO);
+    dup2(saved_out, STDOUT_FILENO);
+    close(saved_in);
+    close(saved_out);
     return at_once;
 }
 
-TEST(standard_streams, writes_each_line_at_once_to_a_terminal_only)
+TEST(standard_streams, writes_each_line_at_once_where_a_terminal_is_both_input_and_output_only)
 {
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(terminal, 0);
@@ -30,20 +34,26 @@ TEST(standard_streams, writes_each_line_at_once_to_a_terminal_only)
     ASSERT_EQ(unlockpt(terminal), 0);
     const int terminal_side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
     ASSERT_GE(terminal_side, 0);
-    EXPECT_TRUE(line_at_once_with_output(terminal_side));
-    close(terminal_side);
-    close(terminal);
-
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    EXPECT_FALSE(line_at_once_with_output(fds[1]));
+    const int null = open("/dev/null", O_RDWR);
+    ASSERT_GE(null, 0);
+
+    EXPECT_TRUE(line_at_once_with(terminal_side, terminal_side));
+    // Input from a pipe or a file: a block's lines go out together, to a
+    // terminal too.
+    EXPECT_FALSE(line_at_once_with(fds[0], terminal_side));
+    EXPECT_FALSE(line_at_once_with(null, terminal_side));
+    // Output to a pipe or a file, whatever the input.
+    EXPECT_FALSE(line_at_once_with(terminal_side, fds[1]));
+    EXPECT_FALSE(line_at_once_with(terminal_side, null));
+    EXPECT_FALSE(line_at_once_with(fds[0], fds[1]));
+
+    close(null);
     close(fds[0]);
     close(fds[1]);
-
-    const int null = open("/dev/null", O_WRONLY);
-    ASSERT_GE(null, 0);
-    EXPECT_FALSE(line_at_once_with_output(null));
-    close(null);
+    close(terminal_side);
+    close(terminal);
 }
 
 }  // namespace

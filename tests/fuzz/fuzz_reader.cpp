@@ -2,8 +2,10 @@
 // bytes, every read either consumes input or ends, a block is handed back
 // only when it is used up, and the reads yield the same sequence however the
 // input is split into reads and whatever the block size: the sequence of the
-// byte-at-a-time model. With the block run's window reader taking the plain
-// numbers first wherever a read begins, the sequence is the same again.
+// byte-at-a-time model. With the block run's reader taking the plain
+// numbers first wherever a read begins (a few at a time, or as many as the
+// programs' batch holds, which lets the fixed strides take blocks), the
+// sequence is the same again.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,12 +47,15 @@ bool reads(std::size_t input_size, std::size_t block_size, split_plan plan)
     return input_size <= long_input || (block_size == input_block_size && plan != split_plan::bytes);
 }
 
-// The most numbers the window reader takes at once: few, so that a batch
-// ends often.
-constexpr std::size_t window_batch = 5;
+// The most numbers the block run's reader takes at once: few, so that a
+// batch ends often, and the programs' batch, with room for the readers at
+// a fixed stride (they take a block only where 32 more numbers fit). 0: the
+// number reader alone.
+constexpr std::size_t batch_sizes[] = {5, 4096};
 
-read_log reads_of(std::string_view input, split_plan plan, std::size_t block_size, bool window_reader)
+read_log reads_of(std::string_view input, split_plan plan, std::size_t block_size, std::size_t batch_size)
 {
+    const bool window_reader = batch_size != 0;
     split_stream split;
     split.input = input;
     split.pieces = pieces_for(input, plan);
@@ -58,15 +63,16 @@ read_log reads_of(std::string_view input, split_plan plan, std::size_t block_siz
     // Exactly the block's size, so that the sanitizer sees a look past it.
     std::vector<char> block(block_size);
     text_input input_block{block.data(), block_size};
+    // Exactly the batch's size, so that the sanitizer sees a write past it.
+    std::vector<std::int32_t> numbers(window_reader ? batch_size : 1);
     scan_state scan;
     std::int32_t value = 1;
     read_log log;
     std::size_t consumed_at_last_read = 0;
     for (;;) {
         if (window_reader && scan.phase == scan_phase::blank) {
-            std::int32_t numbers[window_batch];
             const char* before = input_block.pos;
-            const std::size_t taken = take_plain_numbers(input_block.pos, input_block.end, numbers, window_batch);
+            const std::size_t taken = take_plain_numbers(input_block.pos, input_block.end, numbers.data(), batch_size);
             require(input_block.pos >= before && input_block.pos <= input_block.end);
             for (std::size_t i = 0; i < taken; ++i)
                 log.outcomes.push_back({true, numbers[i]});
@@ -128,13 +134,14 @@ bool same(const read_log& a, const read_log& b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const read_log whole = reads_of(input, split_plan::whole, input_block_size, false);
+    const read_log whole = reads_of(input, split_plan::whole, input_block_size, 0);
     for (const std::size_t block_size : block_sizes) {
         for (const split_plan plan : {split_plan::whole, split_plan::bytes, split_plan::random}) {
             if (!reads(size, block_size, plan))
                 continue;
-            require(same(whole, reads_of(input, plan, block_size, false)));
-            require(same(whole, reads_of(input, plan, block_size, true)));
+            require(same(whole, reads_of(input, plan, block_size, 0)));
+            for (const std::size_t batch_size : batch_sizes)
+                require(same(whole, reads_of(input, plan, block_size, batch_size)));
         }
     }
 
