@@ -52,3 +52,62 @@ inline const char* taken_after_block(const char* p, std::uint64_t digits, std::u
         return p + (stride_block - static_cast<std::size_t>(std::countl_zero(ends)));
     return taken_to;
 }
+
+// The long numbers' stride: blocks of plain numbers of one to ten digits, at
+// most `long_block_numbers` of them ending in a block (the 16 bytes that end
+// at each number's last digit are read for its value).
+inline constexpr unsigned long_block_numbers = 8;
+inline constexpr unsigned most_digits = 10;
+
+struct long_stride_judgement {
+    std::uint64_t ends;    // bit i set where a number ends at byte i
+    std::uint64_t starts;  // bit i set where a run of digits starts at byte i
+    bool takes;            // whether the long stride may take the block, its runs' lengths aside
+};
+
+// Judges a block for the long numbers' stride from the same masks as
+// judge_stride_block: the block may be taken where it may take every byte,
+// a number that ends at its last byte is followed by a byte it may take, and
+// at most long_block_numbers numbers end in it. Whether each run of digits is
+// at most most_digits long, and each value below 2^31, the form checks as it
+// makes the values.
+constexpr long_stride_judgement judge_long_stride_block(std::uint64_t digits, std::uint64_t take, bool digit_next,
+                                                        bool next_taken, std::uint64_t previous_digits)
+{
+    const std::uint64_t digit_after = digits >> 1 | std::uint64_t{digit_next} << 63;
+    const std::uint64_t ends = digits & ~digit_after;
+    const std::uint64_t starts = digits & ~(digits << 1 | previous_digits >> 63);
+    const bool takes = take == ~std::uint64_t{0} && ((ends >> 63) == 0 || next_taken) &&
+                       std::popcount(ends) <= static_cast<int>(long_block_numbers);
+    return {ends, starts, takes};
+}
+
+// Where the run of digits under way at the end of a block (one that goes on
+// into the next) starts, counted from the next block's first byte (-64 to
+// -1), given the block's starts and where the run under way at its own
+// first byte started (counted from that byte, 0 where none was under way).
+// The long stride stops before a block whose run under way at its end has
+// more than most_digits digits already.
+constexpr int start_of_run_under_way(std::uint64_t starts, int run_start)
+{
+    return (starts != 0 ? 63 - std::countl_zero(starts) : run_start) - static_cast<int>(stride_block);
+}
+
+// The strides by what the blocks hold: the short numbers' stride, then the
+// long numbers' from where it stopped, and again, for as long as either
+// takes a number. Returns how many they took, with `pos` past them; the
+// window reader goes on from there, for whatever neither takes.
+template <typename Short, typename Long>
+inline std::size_t take_at_strides(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity,
+                                   const Short& take_short, const Long& take_long)
+{
+    std::size_t count = 0;
+    for (;;) {
+        const std::size_t short_ones = take_short(pos, end, numbers + count, capacity - count);
+        count += short_ones;
+        const std::size_t long_ones = take_long(pos, end, numbers + count, capacity - count);
+        count += long_ones;
+        if (short_ones + long_ones == 0)
+            return count;
+    }
+}
