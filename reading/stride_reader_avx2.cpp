@@ -12,12 +12,12 @@
 // window reader goes on from just past the last number taken.
 #include "plain_numbers.h"
 #include "stride_blocks.h"
+#include "stride_pack_controls.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX2
 
 #include <immintrin.h>
 
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -123,38 +123,12 @@ THIS_FORM inline void values(const char* before, __m256i& first, __m256i& second
     second = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t, u), weights);
 }
 
-// For each mask of eight bytes' last digits, the byte-shuffle control that
-// moves the 16-bit values at those bytes (one 128-bit lane) to the start,
-// each widened to 32 bits, the rest zero. A last digit has a byte that is no
-// digit after it, so eight bytes hold at most four; a mask with more keeps
-// its first four.
-using shuffle_control = std::array<std::uint8_t, 16>;
-
-constexpr std::array<shuffle_control, 256> make_pack_controls()
-{
-    std::array<shuffle_control, 256> controls{};
-    for (unsigned mask = 0; mask < 256; ++mask) {
-        shuffle_control& control = controls[mask];
-        for (std::uint8_t& byte : control)
-            byte = 0x80;  // a zero byte
-        unsigned out = 0;
-        for (unsigned lane = 0; lane < 8 && out < 4; ++lane) {
-            if ((mask >> lane & 1) == 0)
-                continue;
-            control[4 * out] = static_cast<std::uint8_t>(2 * lane);
-            control[4 * out + 1] = static_cast<std::uint8_t>(2 * lane + 1);
-            ++out;
-        }
-    }
-    return controls;
-}
-
-alignas(64) constexpr std::array<shuffle_control, 256> pack_controls = make_pack_controls();
-
+// The byte-shuffle controls that pack eight bytes' values at their last
+// digits (stride_pack_controls.h).
 THIS_FORM inline __m256i controls_for(unsigned low_lane_mask, unsigned high_lane_mask)
 {
-    const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(pack_controls[low_lane_mask].data()));
-    const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(pack_controls[high_lane_mask].data()));
+    const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(stride_pack_controls[low_lane_mask].index));
+    const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(stride_pack_controls[high_lane_mask].index));
     return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 
