@@ -46,10 +46,13 @@
 // first_check_avx512.cpp).
 #define FIRST_CHECK_AVX2_TARGET X86_AVX2_FEATURES
 #define FIRST_CHECK_AVX512_TARGET X86_AVX512F_FEATURES ",avx512vl,avx512dq,avx512cd"
-// The block run's reader (reading/window_reader_avx2.cpp, and at 512 bits
+// The block run's reader (reading/window_reader_avx2.cpp and the AVX2
+// strides in stride_reader_avx2.cpp, and at 512 bits
 // stride_reader_avx512.cpp and the AVX-512 packing in
-// window_reader_avx2.cpp): BMI1 for the bit masks; the byte masks and
-// permutes, the packing of 16-bit lanes, on 256-bit vectors too.
+// window_reader_avx512.cpp): BMI1 for the bit masks; the byte masks and
+// permutes, the packing of 16-bit lanes, and the long numbers' stride's
+// compress of bytes (VBMI2) and two-table byte permute (VBMI), on 256-bit
+// vectors too.
 #define READER_AVX2_TARGET X86_AVX2_FEATURES ",bmi"
 // The 128-bit reader's fixed stride (reading/stride_reader_128.cpp):
 // SSSE3's shuffle of bytes by a control known only when running.
