@@ -417,6 +417,24 @@ TEST_P(plain_numbers, are_taken_around_whatever_stops_a_block_of_long_numbers)
     }
 }
 
+TEST_P(plain_numbers, are_taken_around_runs_of_digits_longer_than_blocks)
+{
+    // Runs of digits through one, two and more whole blocks, up to and past
+    // 256 digits (a count of digits kept in a byte wraps there), among long
+    // numbers, at every offset of a block: none of them is a plain number.
+    std::mt19937 random(74);
+    for (const std::size_t length : {std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{129}, std::size_t{257},
+                                     std::size_t{258}, std::size_t{265}, std::size_t{266}, std::size_t{267}, std::size_t{513}}) {
+        for (std::size_t at = 0; at < 70; ++at) {
+            std::string text = long_numbers(random, 200);
+            text.insert(at, " " + std::string(length - 1, '0') + "7");
+            text += long_numbers(random, 200);
+            for (const std::size_t capacity : {std::size_t{9}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), text, capacity));
+        }
+    }
+}
+
 TEST_P(plain_numbers, are_taken_around_every_byte_at_every_offset_of_two_blocks)
 {
     // Each byte value put in place of a byte of short numbers, and put
