@@ -5,8 +5,9 @@
 // its long numbers' stride by itself, 128-bit with and without its fixed
 // stride, and portable, where the build and processor have them) and the
 // number reader one number at a time, side by side, on W1-, W2-,
-// W2-with-CR-LF- and W3-shaped text (a long numbers' stride by itself
-// leaves a text's last blocks unread).
+// W2-with-CR-LF- and W3-shaped text, W1 with short numbers among its long
+// ones, and W2 with a five-digit number now and then (a long numbers'
+// stride by itself leaves a text's last blocks unread).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -49,6 +50,36 @@ std::string w3_shaped_text()
 }
 
 const std::string w3_text = w3_shaped_text();
+
+// W1's numbers with one in three below 1000 instead: blocks of long numbers
+// with now and then more numbers than the long numbers' stride holds.
+std::string w1_mixed_text()
+{
+    std::string text;
+    std::uint64_t state = 1;
+    for (int i = 0; i < numbers_per_text; ++i) {
+        const std::uint64_t below = i % 3 == 0 ? 1000 : std::uint64_t{1} << 31;
+        text += std::to_string(((splitmix_next(state) >> 32) * below) >> 32) + '\n';
+    }
+    return text;
+}
+
+const std::string w1_mixed = w1_mixed_text();
+
+// W2's numbers with one in 64 of five digits instead: blocks of short
+// numbers that neither stride takes now and then.
+std::string w2_mixed_text()
+{
+    std::string text;
+    std::uint64_t state = 1;
+    for (int i = 0; i < numbers_per_text; ++i) {
+        const std::uint64_t value = ((splitmix_next(state) >> 32) * 1000) >> 32;
+        text += std::to_string(i % 64 == 0 ? 10000 + value : value) + '\n';
+    }
+    return text;
+}
+
+const std::string w2_mixed = w2_mixed_text();
 
 using take_function = std::size_t (*)(const char*&, const char*, std::int32_t*, std::size_t);
 
@@ -123,7 +154,7 @@ void register_forms()
 #endif
         {"take_by_window_portable", take_by_window_portable, nullptr},
     };
-    const std::pair<const char*, const std::string*> texts[] = {{"W1", &w1_text}, {"W2", &w2_text}, {"W2_crlf", &w2_crlf_text}, {"W3", &w3_text}};
+    const std::pair<const char*, const std::string*> texts[] = {{"W1", &w1_text}, {"W2", &w2_text}, {"W2_crlf", &w2_crlf_text}, {"W3", &w3_text}, {"W1_mixed", &w1_mixed}, {"W2_mixed", &w2_mixed}};
     for (const auto& [text_name, text] : texts) {
         for (const form& f : forms) {
             const std::string name = std::string(f.name) + "/" + text_name;

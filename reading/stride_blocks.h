@@ -95,8 +95,7 @@ constexpr int start_of_run_under_way(std::uint64_t starts, int run_start)
 
 // The strides by what the blocks hold: the short numbers' stride, then the
 // long numbers' from where it stopped, and again, for as long as either
-// takes a number. Returns how many they took, with `pos` past them; the
-// window reader goes on from there, for whatever neither takes.
+// takes a number. Returns how many they took, with `pos` past them.
 template <typename Short, typename Long>
 inline std::size_t take_at_strides(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity,
                                    const Short& take_short, const Long& take_long)
@@ -108,6 +107,35 @@ inline std::size_t take_at_strides(const char*& pos, const char* end, std::int32
         const std::size_t long_ones = take_long(pos, end, numbers + count, capacity - count);
         count += long_ones;
         if (short_ones + long_ones == 0)
+            return count;
+    }
+}
+
+// How many numbers the window reader takes at a turn where neither stride
+// takes a block (a number of five digits or more among short ones, more
+// numbers in a block than the long stride holds), before the strides are
+// tried again: about a block of short numbers, so that the turn gets past
+// what stopped them and little further (on W2 with one number in 64 of five
+// digits, a turn of 16 reads 0.86 of the time that leaving the rest of the
+// room to the windows takes at 512 bits, a turn of 32 or 64 1.07 and 1.27).
+inline constexpr std::size_t window_turn = 16;
+
+// The whole reader at a fixed stride: the strides, then the window reader
+// for what neither takes, window_turn numbers at a time, then the strides
+// again, until the window reader stops short of its room (text that is no
+// plain number, or the end) or the room is full.
+template <typename Short, typename Long, typename Windows>
+inline std::size_t take_at_strides_then_windows(const char*& pos, const char* end, std::int32_t* numbers,
+                                                std::size_t capacity, const Short& take_short, const Long& take_long,
+                                                const Windows& take_windows)
+{
+    std::size_t count = 0;
+    for (;;) {
+        count += take_at_strides(pos, end, numbers + count, capacity - count, take_short, take_long);
+        const std::size_t room = capacity - count < window_turn ? capacity - count : window_turn;
+        const std::size_t by_window = take_windows(pos, end, numbers + count, room);
+        count += by_window;
+        if (by_window < room || count == capacity)
             return count;
     }
 }

@@ -336,9 +336,8 @@ THIS_FORM std::size_t take_long_at_stride_avx2(const char*& pos, const char* end
 std::size_t take_stride_then_window_avx2(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity)
 {
-    const std::size_t count =
-        take_at_strides(pos, end, numbers, capacity, take_at_stride_avx2, take_long_at_stride_avx2);
-    return count + take_by_window_avx2(pos, end, numbers + count, capacity - count);
+    return take_at_strides_then_windows(pos, end, numbers, capacity, take_at_stride_avx2, take_long_at_stride_avx2,
+                                        take_by_window_avx2);
 }
 
 #endif

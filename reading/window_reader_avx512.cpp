@@ -56,9 +56,8 @@ THIS_FORM __attribute__((flatten)) std::size_t take_avx512(const char*& pos, con
 std::size_t take_stride_then_window_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity)
 {
-    const std::size_t count =
-        take_at_strides(pos, end, numbers, capacity, take_at_stride_avx512, take_long_at_stride_avx512);
-    return count + take_avx512(pos, end, numbers + count, capacity - count);
+    return take_at_strides_then_windows(pos, end, numbers, capacity, take_at_stride_avx512, take_long_at_stride_avx512,
+                                        take_avx512);
 }
 
 #endif
