@@ -123,7 +123,9 @@ inline constexpr std::size_t window_turn = 16;
 // The whole reader at a fixed stride: the strides, then the window reader
 // for what neither takes, window_turn numbers at a time, then the strides
 // again, until the window reader stops short of its room (text that is no
-// plain number, or the end) or the room is full.
+// plain number, or the end) or the room is full. Once the room left is
+// less than a block of short numbers may hold, the windows take all of it,
+// at once.
 template <typename Short, typename Long, typename Windows>
 inline std::size_t take_at_strides_then_windows(const char*& pos, const char* end, std::int32_t* numbers,
                                                 std::size_t capacity, const Short& take_short, const Long& take_long,
@@ -132,7 +134,8 @@ inline std::size_t take_at_strides_then_windows(const char*& pos, const char* en
     std::size_t count = 0;
     for (;;) {
         count += take_at_strides(pos, end, numbers + count, capacity - count, take_short, take_long);
-        const std::size_t room = capacity - count < window_turn ? capacity - count : window_turn;
+        const std::size_t left = capacity - count;
+        const std::size_t room = left < stride_block / 2 ? left : window_turn;
         const std::size_t by_window = take_windows(pos, end, numbers + count, room);
         count += by_window;
         if (by_window < room || count == capacity)
