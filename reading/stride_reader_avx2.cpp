@@ -9,7 +9,8 @@
 // digits, eight bytes at a time, through a constant table of byte-shuffle
 // controls (no pext: it is microcoded and slow on the AMD processors of
 // family 0x17 and before). At the first block holding anything else the
-// window reader goes on from just past the last number taken.
+// long numbers' stride (below, on the same blocks and classification) or
+// the window reader goes on from just past the last number taken.
 #include "plain_numbers.h"
 #include "stride_blocks.h"
 #include "stride_pack_controls.h"

@@ -6,8 +6,8 @@
 // first digits from the block before (VBMI's two-table byte permute). The
 // values are made in 16-bit lanes for every byte at once and packed by the
 // mask of the numbers' last digits (VBMI2). At the first block holding
-// anything else the window reader goes on from just past the last number
-// taken.
+// anything else the long numbers' stride (below) or the window reader goes
+// on from just past the last number taken.
 #include "plain_numbers.h"
 #include "stride_blocks.h"
 
