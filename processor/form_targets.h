@@ -51,11 +51,13 @@
 // first_check_avx512.cpp).
 #define FIRST_CHECK_AVX2_TARGET X86_AVX2_FEATURES
 #define FIRST_CHECK_AVX512_TARGET X86_AVX512F_FEATURES ",avx512vl,avx512dq,avx512cd"
-// The block run's reader at 256 bits, its windows and its fixed stride
+// The block run's reader at 256 bits, its windows and its fixed strides
 // (reading/window_reader_avx2.cpp, stride_reader_avx2.cpp): BMI1 for the bit
-// masks. At 512 bits, its fixed stride and the windows' packing
+// masks. At 512 bits, its fixed strides and the windows' packing
 // (stride_reader_avx512.cpp, window_reader_avx512.cpp): the byte masks and
-// permutes, the packing of 16-bit lanes, on 256-bit vectors too.
+// permutes, the packing of 16-bit lanes, and the long numbers' stride's
+// compress of bytes (VBMI2) and two-table byte permute (VBMI), on 256-bit
+// vectors too.
 #define READER_AVX2_TARGET X86_AVX2_FEATURES ",bmi"
 // The 128-bit reader's fixed stride (reading/stride_reader_128.cpp):
 // SSSE3's shuffle of bytes by a control known only when running.

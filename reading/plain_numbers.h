@@ -58,8 +58,9 @@ std::size_t take_at_stride_128(const char*& pos, const char* end, std::int32_t* 
 std::size_t take_by_window_avx2(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity);
 window_classes classify_window_avx2(const char* p);
 void window_values_avx2(const char* p, std::uint16_t values[window_size]);
-// The AVX2 reader with the blocks of short numbers first taken at a fixed
-// stride (take_at_stride_avx2), then the windows: what the AVX2
+// The AVX2 reader with the blocks of short and of long numbers first taken
+// at a fixed stride (take_at_stride_avx2, take_long_at_stride_avx2), then
+// the windows: what the AVX2
 // path takes, with the same needs (READER_AVX2_TARGET).
 std::size_t take_stride_then_window_avx2(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity);
@@ -73,11 +74,19 @@ std::size_t take_stride_then_window_avx2(const char*& pos, const char* end, std:
 // past capacity.
 std::size_t take_at_stride_avx2(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity);
+// The AVX2 fixed-stride reader of long numbers by itself: the same, while
+// each block holds only numbers of one to ten digits below 2^31, at most
+// eight ending in it. Reads only where 129 bytes from the block are before
+// `end`, and only while capacity has room for 8 more numbers; it may write
+// up to 8 numbers past those it takes, never past capacity.
+std::size_t take_long_at_stride_avx2(const char*& pos, const char* end, std::int32_t* numbers,
+                                     std::size_t capacity);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
-// The same reader with AVX-512: the blocks of short numbers taken at a fixed
-// stride (take_at_stride_avx512), then the windows with their
+// The same reader with AVX-512: the blocks of short and of long numbers
+// taken at a fixed stride (take_at_stride_avx512, take_long_at_stride_avx512),
+// then the windows with their
 // values packed (F, BW, VL and VBMI2); call only where the processor has
 // what reader_path::avx512 needs.
 std::size_t take_stride_then_window_avx512(const char*& pos, const char* end, std::int32_t* numbers,
@@ -91,4 +100,11 @@ std::size_t take_stride_then_window_avx512(const char*& pos, const char* end, st
 // write up to 32 numbers past those it takes, never past capacity.
 std::size_t take_at_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                              std::size_t capacity);
+// The fixed-stride reader of long numbers by itself: the same, while each
+// block holds only numbers of one to ten digits below 2^31, at most eight
+// ending in it. Reads only where 128 bytes from the block are before `end`,
+// and only while capacity has room for 8 more numbers; it may write up to 8
+// numbers past those it takes, never past capacity.
+std::size_t take_long_at_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,
+                                       std::size_t capacity);
 #endif

@@ -74,3 +74,93 @@ inline const char* taken_after_block(const char* p, std::uint64_t digits, std::u
         return p + (stride_block - static_cast<std::size_t>(std::countl_zero(ends)));
     return taken_to;
 }
+
+// The long numbers' stride: blocks of plain numbers of one to ten digits, at
+// most `long_block_numbers` of them ending in a block (the 16 bytes that end
+// at each number's last digit are read for its value).
+inline constexpr unsigned long_block_numbers = 8;
+inline constexpr unsigned most_digits = 10;
+
+struct long_stride_judgement {
+    std::uint64_t ends;    // bit i set where a number ends at byte i
+    std::uint64_t starts;  // bit i set where a run of digits starts at byte i
+    bool takes;            // whether the long stride may take the block, its runs' lengths aside
+};
+
+// Judges a block for the long numbers' stride from the same masks as
+// judge_stride_block: the block may be taken where it may take every byte,
+// a number that ends at its last byte is followed by a byte it may take, and
+// at most long_block_numbers numbers end in it. Whether each run of digits is
+// at most most_digits long, and each value below 2^31, the form checks as it
+// makes the values.
+constexpr long_stride_judgement judge_long_stride_block(std::uint64_t digits, std::uint64_t take, bool digit_next,
+                                                        bool next_taken, std::uint64_t previous_digits)
+{
+    const std::uint64_t digit_after = digits >> 1 | std::uint64_t{digit_next} << 63;
+    const std::uint64_t ends = digits & ~digit_after;
+    const std::uint64_t starts = digits & ~(digits << 1 | previous_digits >> 63);
+    const bool takes = take == ~std::uint64_t{0} && ((ends >> 63) == 0 || next_taken) &&
+                       std::popcount(ends) <= static_cast<int>(long_block_numbers);
+    return {ends, starts, takes};
+}
+
+// Where the run of digits under way at the end of a block (one that goes on
+// into the next) starts, counted from the next block's first byte (-64 to
+// -1), given the block's starts and where the run under way at its own
+// first byte started (counted from that byte, 0 where none was under way).
+// The long stride stops before a block whose run under way at its end has
+// more than most_digits digits already.
+constexpr int start_of_run_under_way(std::uint64_t starts, int run_start)
+{
+    return (starts != 0 ? 63 - std::countl_zero(starts) : run_start) - static_cast<int>(stride_block);
+}
+
+// The strides by what the blocks hold: the short numbers' stride, then the
+// long numbers' from where it stopped, and again, for as long as either
+// takes a number. Returns how many they took, with `pos` past them.
+template <typename Short, typename Long>
+inline std::size_t take_at_strides(const char*& pos, const char* end, std::int32_t* numbers, std::size_t capacity,
+                                   const Short& take_short, const Long& take_long)
+{
+    std::size_t count = 0;
+    for (;;) {
+        const std::size_t short_ones = take_short(pos, end, numbers + count, capacity - count);
+        count += short_ones;
+        const std::size_t long_ones = take_long(pos, end, numbers + count, capacity - count);
+        count += long_ones;
+        if (short_ones + long_ones == 0)
+            return count;
+    }
+}
+
+// How many numbers the window reader takes at a turn where neither stride
+// takes a block (a number of five digits or more among short ones, more
+// numbers in a block than the long stride holds), before the strides are
+// tried again: about a block of short numbers, so that the turn gets past
+// what stopped them and little further (on W2 with one number in 64 of five
+// digits, a turn of 16 reads 0.86 of the time that leaving the rest of the
+// room to the windows takes at 512 bits, a turn of 32 or 64 1.07 and 1.27).
+inline constexpr std::size_t window_turn = 16;
+
+// The whole reader at a fixed stride: the strides, then the window reader
+// for what neither takes, window_turn numbers at a time, then the strides
+// again, until the window reader stops short of its room (text that is no
+// plain number, or the end) or the room is full. Once the room left is
+// less than a block of short numbers may hold, the windows take all of it,
+// at once.
+template <typename Short, typename Long, typename Windows>
+inline std::size_t take_at_strides_then_windows(const char*& pos, const char* end, std::int32_t* numbers,
+                                                std::size_t capacity, const Short& take_short, const Long& take_long,
+                                                const Windows& take_windows)
+{
+    std::size_t count = 0;
+    for (;;) {
+        count += take_at_strides(pos, end, numbers + count, capacity - count, take_short, take_long);
+        const std::size_t left = capacity - count;
+        const std::size_t room = left < stride_block / 2 ? left : window_turn;
+        const std::size_t by_window = take_windows(pos, end, numbers + count, room);
+        count += by_window;
+        if (by_window < room || count == capacity)
+            return count;
+    }
+}

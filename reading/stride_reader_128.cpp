@@ -10,15 +10,15 @@
 // here (palignr, ext), and the hundreds are multiplied as the values widen
 // (pmaddubsw, umlal). Each eight bytes' values at the numbers' last digits
 // are packed into 32-bit lanes by one byte shuffle, whose indexes come from
-// a constant table of the 256 masks of eight bytes. At the first block
-// holding anything else the window reader goes on from just past the last
-// number taken.
+// a constant table of the 256 masks of eight bytes (stride_pack_controls.h).
+// At the first block holding anything else the window reader goes on from
+// just past the last number taken.
 #include "plain_numbers.h"
 #include "stride_blocks.h"
+#include "stride_pack_controls.h"
 
 #ifdef NUMBERFILTERS_HAVE_128
 
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -43,37 +43,6 @@ constexpr std::size_t block = stride_block;
 // first bytes say whether the block's last number and carriage return end
 // there.
 constexpr std::ptrdiff_t reach = block + 16;
-
-// The byte indexes that pack the 16-bit values of eight bytes at the set
-// bits of an eight-bit mask into 32-bit lanes, in order: lane j takes the
-// two bytes of the value at the j-th set bit, then two zeros (index 0x80).
-// Eight bytes hold at most four numbers' last digits, as a byte that is no
-// digit follows each; a mask with more set bits, which no text gives, packs
-// its first four.
-struct pack_indexes {
-    alignas(16) std::uint8_t index[16];
-};
-
-constexpr std::array<pack_indexes, 256> make_pack_table()
-{
-    std::array<pack_indexes, 256> table{};
-    for (unsigned mask = 0; mask < 256; ++mask) {
-        std::uint8_t* index = table[mask].index;
-        for (unsigned i = 0; i < 16; ++i)
-            index[i] = 0x80;
-        unsigned lane = 0;
-        for (unsigned bit = 0; bit < 8 && lane < 4; ++bit) {
-            if ((mask >> bit & 1) == 0)
-                continue;
-            index[4 * lane] = static_cast<std::uint8_t>(2 * bit);
-            index[4 * lane + 1] = static_cast<std::uint8_t>(2 * bit + 1);
-            ++lane;
-        }
-    }
-    return table;
-}
-
-constexpr std::array<pack_indexes, 256> pack_table = make_pack_table();
 
 // What the reader knows of one block of 64 bytes, bit i for byte i.
 struct block_classes {
@@ -137,7 +106,7 @@ THIS_FORM inline block_classes classify(const u8x16 (&bytes)[5])
 THIS_FORM inline void pack(u16x8 values, std::uint64_t mask, std::int32_t* to)
 {
     u8x16 index;
-    std::memcpy(&index, pack_table[mask].index, sizeof index);
+    std::memcpy(&index, stride_pack_controls[mask].index, sizeof index);
     const u8x16 packed = lanes_128::shuffle_bytes(reinterpret_cast<u8x16>(values), index);
     std::memcpy(to, &packed, sizeof packed);
 }

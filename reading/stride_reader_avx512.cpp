@@ -6,8 +6,8 @@
 // first digits from the block before (VBMI's two-table byte permute). The
 // values are made in 16-bit lanes for every byte at once and packed by the
 // mask of the numbers' last digits (VBMI2). At the first block holding
-// anything else the window reader goes on from just past the last number
-// taken.
+// anything else the long numbers' stride (below) or the window reader goes
+// on from just past the last number taken.
 #include "plain_numbers.h"
 #include "stride_blocks.h"
 
@@ -149,6 +149,133 @@ THIS_FORM std::size_t take_at_stride_avx512(const char*& pos, const char* end, s
         previous_digit_values = here.digit_values;
         previous_t = t;
         previous_digits = here.masks.digits;
+        here = next;
+        p += block;
+    }
+    pos = taken_to;
+    return count;
+}
+
+
+// The long numbers' stride: 64-byte blocks of numbers of one to ten digits
+// with values below 2^31, at most eight ending in a block. The places of
+// the numbers' last digits and of their runs' first digits come from a
+// byte compress of 0 to 63 by the masks (VBMI2); one two-table byte permute
+// (VBMI) gathers, for each of four numbers, the 16 bytes that end at its
+// last digit from this block and the one before, the bytes before its first
+// digit zeroed by the permute's mask; the value comes from multiply-adds of
+// the digits by position, pairs, fours and eights, in 64-bit lanes. A run of
+// eleven digits or more, or a value past 2^31 - 1, stops it.
+namespace {
+
+// Bytes 0 to 63.
+THIS_FORM inline __m512i byte_places()
+{
+    return _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42,
+                           41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19,
+                           18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+}
+
+// Byte j of each 16-byte lane: that lane's number, first (numbers 0 to 3)
+// or second (4 to 7) half.
+template <int first>
+THIS_FORM inline __m512i lane_numbers()
+{
+    return _mm512_set_epi8(first + 3, first + 3, first + 3, first + 3, first + 3, first + 3, first + 3, first + 3,
+                           first + 3, first + 3, first + 3, first + 3, first + 3, first + 3, first + 3, first + 3,
+                           first + 2, first + 2, first + 2, first + 2, first + 2, first + 2, first + 2, first + 2,
+                           first + 2, first + 2, first + 2, first + 2, first + 2, first + 2, first + 2, first + 2,
+                           first + 1, first + 1, first + 1, first + 1, first + 1, first + 1, first + 1, first + 1,
+                           first + 1, first + 1, first + 1, first + 1, first + 1, first + 1, first + 1, first + 1,
+                           first, first, first, first, first, first, first, first, first, first, first, first, first,
+                           first, first, first);
+}
+
+// The values of four numbers, number k's in 64-bit lanes 2k and 2k + 1:
+// `last` and `first` hold, in byte k, 64 + the places of number k's last
+// and first digits in the concatenation of the block before (bytes 0 to 63)
+// and this one (64 to 127), whose digit values are `previous` and `here`.
+template <int number>
+THIS_FORM inline __m512i four_values(__m512i last, __m512i first, __m512i previous, __m512i here)
+{
+    const __m512i spread = lane_numbers<number>();
+    // Byte j of lane k: the place 15 - j before number k's last digit.
+    const __m512i place = _mm512_add_epi8(
+        _mm512_permutexvar_epi8(spread, last),
+        _mm512_set_epi8(0, -1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15, 0, -1, -2, -3, -4, -5,
+                        -6, -7, -8, -9, -10, -11, -12, -13, -14, -15, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11,
+                        -12, -13, -14, -15, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15));
+    const __mmask64 in_number = _mm512_cmpge_epu8_mask(place, _mm512_permutexvar_epi8(spread, first));
+    const __m512i digits = _mm512_maskz_permutex2var_epi8(in_number, previous, place, here);
+    const __m512i pairs = _mm512_maddubs_epi16(digits, _mm512_set1_epi16(1 << 8 | 10));
+    const __m512i fours = _mm512_madd_epi16(pairs, _mm512_set1_epi32(1 << 16 | 100));
+    const __m512i packed = _mm512_packus_epi32(fours, fours);
+    const __m512i eights = _mm512_madd_epi16(packed, _mm512_set1_epi32(1 << 16 | 10000));
+    return _mm512_add_epi64(_mm512_mul_epu32(eights, _mm512_set1_epi64(100000000)), _mm512_srli_epi64(eights, 32));
+}
+
+}  // namespace
+
+THIS_FORM std::size_t take_long_at_stride_avx512(const char*& pos, const char* end, std::int32_t* numbers,
+                                                 std::size_t capacity)
+{
+    const char* p = pos;
+    const char* taken_to = pos;  // just past the last number taken, or a blank with nothing under way
+    std::size_t count = 0;
+    // Nothing is under way at pos: before it, no digit.
+    __m512i previous_digit_values = _mm512_setzero_si512();
+    std::uint64_t previous_digits = 0;
+    int run_start = 0;  // where the run under way at the block's first byte started, counted from there
+    if (end - p < static_cast<std::ptrdiff_t>(2 * block))
+        return 0;
+    block_classes here = classify(p);
+    while (end - p >= static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= long_block_numbers) {
+        const block_classes next = classify(p + block);
+        const std::uint64_t taken =
+            taken_in_block(here.masks, (next.masks.line_feeds & 1) != 0, (next.masks.digits & 1) != 0);
+        // The first byte of the next block, where this block's last number
+        // may end: a byte the stride takes.
+        const bool next_first_taken = (taken_in_block(next.masks, false, false) & 1) != 0;
+        const bool digit_next = (next.masks.digits & 1) != 0;
+        const long_stride_judgement judged =
+            judge_long_stride_block(here.masks.digits, taken, digit_next, next_first_taken, previous_digits);
+        if (!judged.takes)
+            break;
+        const bool goes_on = (here.masks.digits >> 63 & std::uint64_t{digit_next}) != 0;
+        const int next_run_start = goes_on ? start_of_run_under_way(judged.starts, run_start) : 0;
+        if (next_run_start < -static_cast<int>(most_digits))
+            break;
+        // A run under way at the block's first byte counts from its start in
+        // the block before: a start at 0 stands for it in the compress.
+        const bool under_way = (here.masks.digits & previous_digits >> 63) != 0;
+        const __m512i places = _mm512_add_epi8(byte_places(), _mm512_set1_epi8(64));
+        const __m512i last = _mm512_maskz_compress_epi8(judged.ends, places);
+        __m512i first = _mm512_maskz_compress_epi8(judged.starts | std::uint64_t{under_way}, places);
+        first = _mm512_mask_mov_epi8(first, under_way, _mm512_set1_epi8(static_cast<char>(64 + run_start)));
+        const auto found = static_cast<unsigned>(std::popcount(judged.ends));
+        const __mmask64 numbers_found = (std::uint64_t{1} << found) - 1;
+        const __mmask64 too_long = _mm512_mask_cmpgt_epu8_mask(numbers_found, _mm512_sub_epi8(last, first),
+                                                               _mm512_set1_epi8(static_cast<char>(most_digits - 1)));
+        const __m512i low = four_values<0>(last, first, previous_digit_values, here.digit_values);
+        const __m512i high = four_values<4>(last, first, previous_digit_values, here.digit_values);
+        // The 64-bit lanes of the numbers found (two a number); the slots
+        // past them hold whatever their bytes make.
+        const auto low_found = static_cast<__mmask8>((1u << 2 * (found < 4 ? found : 4)) - 1);
+        const auto high_found = static_cast<__mmask8>((1u << 2 * (found > 4 ? found - 4 : 0)) - 1);
+        const __m512i limit = _mm512_set1_epi64(0x7fffffff);
+        const bool too_large = (_mm512_mask_cmpgt_epu64_mask(low_found, low, limit) |
+                                _mm512_mask_cmpgt_epu64_mask(high_found, high, limit)) != 0;
+        if (too_long != 0 || too_large)
+            break;
+        // 32-bit lanes 0, 4, 8 and 12 of each, in order.
+        const __m512i both = _mm512_permutex2var_epi32(
+            low, _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 28, 24, 20, 16, 12, 8, 4, 0), high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(numbers + count), _mm512_castsi512_si256(both));
+        count += found;
+        taken_to = taken_after_block(p, here.masks.digits, judged.ends, taken_to);
+        previous_digit_values = here.digit_values;
+        previous_digits = here.masks.digits;
+        run_start = next_run_start;
         here = next;
         p += block;
     }

@@ -1,9 +1,10 @@
-// The block run's reader with AVX-512: the blocks of short numbers at a
-// fixed stride (stride_reader_avx512.cpp), then the AVX2 window reader's
+// The block run's reader with AVX-512: the blocks of short and of long
+// numbers at a fixed stride (stride_reader_avx512.cpp), then the AVX2 window reader's
 // classes and values (window_classes_avx2.h) with a window's short numbers
 // taken by packing their values together (VBMI2's compress of 16-bit lanes,
 // on 256-bit vectors with VL) instead of one at a time.
 #include "plain_numbers.h"
+#include "stride_blocks.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
 
@@ -55,8 +56,8 @@ THIS_FORM __attribute__((flatten)) std::size_t take_avx512(const char*& pos, con
 std::size_t take_stride_then_window_avx512(const char*& pos, const char* end, std::int32_t* numbers,
                                            std::size_t capacity)
 {
-    const std::size_t count = take_at_stride_avx512(pos, end, numbers, capacity);
-    return count + take_avx512(pos, end, numbers + count, capacity - count);
+    return take_at_strides_then_windows(pos, end, numbers, capacity, take_at_stride_avx512, take_long_at_stride_avx512,
+                                        take_avx512);
 }
 
 #endif

@@ -393,6 +393,32 @@ std::string long_numbers(std::mt19937& random, std::size_t size)
     return text + "\n";
 }
 
+// Long numbers with numbers of one to three digits among them, to at least
+// `size` bytes: blocks with more numbers than the long numbers' stride
+// takes, and blocks it takes with short numbers in them.
+std::string long_and_short_numbers(std::mt19937& random, std::size_t size)
+{
+    static constexpr const char* blanks[] = {" ", "\n", "\r\n"};
+    std::string text;
+    while (text.size() < size) {
+        text += blanks[random() % 3];
+        const unsigned shape = random() % 4;
+        text += std::to_string(shape == 0 ? random() % 1000 : shape == 1 ? random() % 10 : random() % 2147483648u);
+    }
+    return text + "\n";
+}
+
+TEST_P(plain_numbers, are_taken_in_blocks_of_long_and_short_numbers_of_every_length)
+{
+    std::mt19937 random(71);
+    for (int round = 0; round < 12; ++round) {
+        const std::string text = long_and_short_numbers(random, 300);
+        for (std::size_t size = 0; size <= text.size(); ++size)
+            for (const std::size_t capacity : {std::size_t{7}, std::size_t{8}, std::size_t{9}, std::size_t{17}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), std::string_view(text).substr(0, size), capacity));
+    }
+}
+
 TEST_P(plain_numbers, are_taken_in_blocks_of_long_numbers_of_every_length)
 {
     std::mt19937 random(69);
@@ -412,11 +438,35 @@ TEST_P(plain_numbers, are_taken_around_whatever_stops_a_block_of_long_numbers)
     // return or one before a digit, another byte.
     std::mt19937 random(70);
     for (const std::string_view odd : {"5", "12345678901", "00000000007", "2147483648", "4294967299", "1 2 3 4 5",
-                                       "-3", "+", "\t", "\r", "\r7", "x", "\v", "\x1a", "\r\r\n"}) {
+                                       "-3", "+", "\t", "\r", "\r7", "x", "\v", "\x1a", "\r\r\n",
+                                       // Runs of 11 to 20 digits whose last 16 make a small value, the
+                                       // values just past 2^31 - 1, and short numbers between long ones.
+                                       "100000000000000000000", "70000000000000000000", "9000000000000012",
+                                       "40000000000000001", "000000000000000", "2147483648 2147483647",
+                                       "9999999999", "3000000000", "1 22 333 4 55 666 7 88 999 0",
+                                       "1\r\n2\r\n3\r\n"}) {
         for (std::size_t at = 0; at < 200; ++at) {
             std::string text = long_numbers(random, 300);
             text.insert(at, odd);
             for (const std::size_t capacity : {std::size_t{4}, std::size_t{9}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), text, capacity));
+        }
+    }
+}
+
+TEST_P(plain_numbers, are_taken_around_runs_of_digits_longer_than_blocks)
+{
+    // Runs of digits through one, two and more whole blocks, up to and past
+    // 256 digits (a count of digits kept in a byte wraps there), among long
+    // numbers, at every offset of a block: none of them is a plain number.
+    std::mt19937 random(74);
+    for (const std::size_t length : {std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{129}, std::size_t{257},
+                                     std::size_t{258}, std::size_t{265}, std::size_t{266}, std::size_t{267}, std::size_t{513}}) {
+        for (std::size_t at = 0; at < 70; ++at) {
+            std::string text = long_numbers(random, 200);
+            text.insert(at, " " + std::string(length - 1, '0') + "7");
+            text += long_numbers(random, 200);
+            for (const std::size_t capacity : {std::size_t{9}, std::size_t{4096}})
                 ASSERT_NO_FATAL_FAILURE(expect_like_the_reader(GetParam(), text, capacity));
         }
     }
@@ -570,10 +620,11 @@ TEST_P(plain_numbers, read_nothing_before_or_past_their_text_against_a_guard_pag
     ASSERT_NE(pages.base, nullptr);
     char* const usable = pages.base + pages.page;
     std::mt19937 random(68);
-    for (int round = 0; round < 6; ++round) {
-        const std::string text = round % 3 == 0   ? mostly_short_numbers(random, 700)
-                                 : round % 3 == 1 ? short_numbers(random, 700)
-                                                  : long_numbers(random, 700);
+    for (int round = 0; round < 8; ++round) {
+        const std::string text = round % 4 == 0   ? mostly_short_numbers(random, 700)
+                                 : round % 4 == 1 ? short_numbers(random, 700)
+                                 : round % 4 == 2 ? long_numbers(random, 700)
+                                                  : long_and_short_numbers(random, 700);
         for (std::size_t size = 0; size <= text.size(); ++size) {
             for (const bool at_the_end : {false, true}) {
                 // The text right after the guard page before it, or right
@@ -605,7 +656,8 @@ TEST_P(plain_numbers, read_nothing_past_the_end_of_their_text)
     ASSERT_NE(pages.base, nullptr);
     char* const guard = pages.base + 2 * pages.page;
     std::mt19937 random(67);
-    const std::string texts[] = {short_numbers(random, 520), short_numbers(random, 500) + "123456 7890123 5\n"};
+    const std::string texts[] = {short_numbers(random, 520), short_numbers(random, 500) + "123456 7890123 5\n",
+                                 long_numbers(random, 520), long_and_short_numbers(random, 520)};
     for (const std::string& text : texts) {
         for (std::size_t size = 0; size <= text.size(); ++size) {
             for (const std::string_view cut :
@@ -635,6 +687,7 @@ using stride_form = tested_form<take_function, stride_reach>;
 
 const stride_form stride_forms[] = {
     {"take_at_stride_128", FORM_128(take_at_stride_128), READER_STRIDE_128_TARGET, {80}},
+    {"take_at_stride_avx2", FORM_AVX2(take_at_stride_avx2), READER_AVX2_TARGET, {129}},
     {"take_at_stride_avx512", FORM_AVX512(take_at_stride_avx512), READER_AVX512_TARGET, {128}},
 };
 
@@ -682,6 +735,90 @@ TEST_P(fixed_stride, takes_every_block_of_short_numbers_it_reads)
 }
 
 INSTANTIATE_TEST_SUITE_P(forms, fixed_stride, testing::ValuesIn(stride_forms), name_by_form());
+
+// The fixed-stride readers of long numbers by themselves, where this build
+// and processor have them, and how far past a block each must be able to
+// read before it takes the block.
+const stride_form long_stride_forms[] = {
+    {"take_long_at_stride_avx2", FORM_AVX2(take_long_at_stride_avx2), READER_AVX2_TARGET, {129}},
+    {"take_long_at_stride_avx512", FORM_AVX512(take_long_at_stride_avx512), READER_AVX512_TARGET, {128}},
+};
+
+// Numbers of seven to ten digits below 2^31 with space, line feed and CR LF
+// ends, at most eight ending in 64 bytes, to at least `size` bytes.
+std::string seven_to_ten_digits(std::mt19937& random, std::size_t size)
+{
+    static constexpr const char* blanks[] = {" ", "\n", "\r\n"};
+    std::string text;
+    while (text.size() < size) {
+        text += blanks[random() % 3];
+        const unsigned shape = random() % 4;
+        text += shape == 0   ? std::to_string(2147483647 - random() % 1000)
+                : shape == 1 ? std::to_string(1000000 + random() % 9000000)
+                             : std::to_string(1000000 + random() % 2146483647u);
+    }
+    return text + "\n";
+}
+
+// How many numbers a long numbers' stride takes from the start of a text of
+// seven to ten digits alone: those that end in the blocks of 64 bytes it
+// reads, each read where `reach` bytes from it are in the text and room for
+// the 8 numbers a block can hold is left.
+std::size_t long_stride_takes(std::string_view text, std::size_t reach, std::size_t capacity)
+{
+    const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    std::size_t count = 0;
+    for (std::size_t block = 0; block + reach <= text.size() && capacity - count >= 8; block += 64)
+        for (std::size_t i = block; i < block + 64; ++i)
+            count += digit(i) && !digit(i + 1) ? 1 : 0;
+    return count;
+}
+
+class long_stride : public form_test<stride_form> {};
+
+TEST_P(long_stride, takes_every_block_of_long_numbers_it_reads)
+{
+    // Long numbers cut at every length, with rooms around a block's 8
+    // numbers and around two and three blocks': every block the stride may
+    // read, it takes whole, and the reads go on from where it stops.
+    std::mt19937 random(72);
+    for (int round = 0; round < 12; ++round) {
+        const std::string text = seven_to_ten_digits(random, 460);
+        for (std::size_t size = 0; size <= text.size(); ++size) {
+            const std::vector<char> copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
+            for (const std::size_t capacity : {std::size_t{7}, std::size_t{8}, std::size_t{9}, std::size_t{15},
+                                               std::size_t{16}, std::size_t{17}, std::size_t{4096}}) {
+                std::size_t taken = 0;
+                ASSERT_NO_FATAL_FAILURE(
+                    expect_reads_go_on(GetParam().name, GetParam().function, copy.data(), size, capacity, taken));
+                ASSERT_EQ(taken, long_stride_takes(std::string_view(text).substr(0, size), GetParam().extra.bytes, capacity))
+                    << GetParam().name << ", room " << capacity << ": " << testing::PrintToString(text.substr(0, size));
+            }
+        }
+    }
+}
+
+TEST_P(long_stride, takes_nothing_it_may_not)
+{
+    // Whatever the long numbers' stride must leave to the others, at every
+    // offset of the first three blocks: each call's numbers and the number
+    // reader's reads after them are the number reader's reads.
+    std::mt19937 random(73);
+    for (const std::string_view odd : {"12345678901", "100000000000000000000", "9000000000000012", "2147483648",
+                                       "4294967299", "1 2 3 4 5 6 7 8 9", "\r", "\r7", "x", "-5", "+5", "\t"}) {
+        for (std::size_t at = 0; at < 200; ++at) {
+            std::string text = seven_to_ten_digits(random, 300);
+            text.insert(at, odd);
+            const std::vector<char> copy(text.begin(), text.end());
+            std::size_t taken = 0;
+            for (const std::size_t capacity : {std::size_t{8}, std::size_t{4096}})
+                ASSERT_NO_FATAL_FAILURE(
+                    expect_reads_go_on(GetParam().name, GetParam().function, copy.data(), copy.size(), capacity, taken));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(forms, long_stride, testing::ValuesIn(long_stride_forms), name_by_form());
 
 // The vector forms of classifying a window and of its values, where this
 // build and processor have them.

@@ -182,6 +182,35 @@ inline simde__m512i mm512_maskz_compress_epi16(simde__mmask32 k, simde__m512i a)
     return compress_zero<std::uint16_t>(k, a);
 }
 
+inline simde__m512i mm512_maskz_compress_epi8(simde__mmask64 k, simde__m512i a)
+{
+    return compress_zero<std::uint8_t>(k, a);
+}
+
+// Bit i of the result where lane i is in k and a's unsigned lane i is above
+// b's.
+template <typename Lane, typename Mask, typename Vector>
+Mask above(Mask k, const Vector& a, const Vector& b)
+{
+    const auto x = lanes_of<Lane>(a);
+    const auto y = lanes_of<Lane>(b);
+    std::uint64_t result = 0;
+    for (std::size_t i = 0; i < sizeof x.at / sizeof x.at[0]; ++i)
+        if (in(k, i) && x.at[i] > y.at[i])
+            result |= std::uint64_t{1} << i;
+    return static_cast<Mask>(result);
+}
+
+inline simde__mmask64 mm512_mask_cmpgt_epu8_mask(simde__mmask64 k, simde__m512i a, simde__m512i b)
+{
+    return above<std::uint8_t>(k, a, b);
+}
+
+inline simde__mmask8 mm512_mask_cmpgt_epu64_mask(simde__mmask8 k, simde__m512i a, simde__m512i b)
+{
+    return above<std::uint64_t>(k, a, b);
+}
+
 inline simde__m512i mm512_maskz_loadu_epi32(simde__mmask16 k, const void* p)
 {
     return load_u32<simde__m512i>(k, p);
@@ -290,6 +319,15 @@ inline simde__m512d mm512_roundscale_pd(simde__m512d a, int imm8)
 #ifndef _mm512_maskz_compress_epi16
 #define _mm512_maskz_compress_epi16 emulated_avx512::mm512_maskz_compress_epi16
 #endif
+#ifndef _mm512_maskz_compress_epi8
+#define _mm512_maskz_compress_epi8 emulated_avx512::mm512_maskz_compress_epi8
+#endif
+#ifndef _mm512_mask_cmpgt_epu8_mask
+#define _mm512_mask_cmpgt_epu8_mask emulated_avx512::mm512_mask_cmpgt_epu8_mask
+#endif
+#ifndef _mm512_mask_cmpgt_epu64_mask
+#define _mm512_mask_cmpgt_epu64_mask emulated_avx512::mm512_mask_cmpgt_epu64_mask
+#endif
 #ifndef _mm512_maskz_loadu_epi32
 #define _mm512_maskz_loadu_epi32 emulated_avx512::mm512_maskz_loadu_epi32
 #endif
@@ -316,10 +354,13 @@ inline simde__m512d mm512_roundscale_pd(simde__m512d a, int imm8)
 #define _mm512_maskz_loadu_epi16 emulated_avx512::mm512_maskz_loadu_epi16
 #endif
 
-// SIMDe 0.7.4 has these two, but wrong: it names this one with four
+// SIMDe 0.7.4 has these three, but wrong: it names this one with four
 // arguments where Intel's has three (the mask, a and b), ...
 #undef _mm256_mask_cmple_epu32_mask
 #define _mm256_mask_cmple_epu32_mask(k, a, b) simde_mm256_mask_cmple_epu32_mask(k, a, b)
+// ... this one with four where Intel's has two (a and b), ...
+#undef _mm512_madd_epi16
+#define _mm512_madd_epi16(a, b) simde_mm512_madd_epi16(a, b)
 // ... and rounds up (_MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC) 0.5 to 0.5,
 // 3.2 to 3.25.
 #undef _mm512_roundscale_pd
