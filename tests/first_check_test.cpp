@@ -21,6 +21,9 @@
 
 namespace {
 
+// Whether this processor runs the 128-bit form.
+const bool has_128 = has_every_feature(this_processor(), LANES_128_TARGET) || this_processor().asimd;
+
 struct check_form {
     const char* name;
     std::size_t (*count)(std::uint32_t*, std::size_t);
@@ -30,13 +33,15 @@ struct check_form {
 const check_form check_forms[] = {
     {"count_large_perfect", count_large_perfect, true},
     {"count_large_perfect_portable", count_large_perfect_portable, true},
+#ifdef NUMBERFILTERS_HAVE_128
+    {"count_large_perfect_128", count_large_perfect_128, has_128},
+#else
+    {"count_large_perfect_128", nullptr, false},
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
     {"count_large_perfect_avx2", count_large_perfect_avx2, this_processor().avx2 && this_processor().popcnt},
-    {"count_large_perfect_avx2_groups", count_large_perfect_avx2_groups,
-     this_processor().avx2 && this_processor().popcnt},
 #else
     {"count_large_perfect_avx2", nullptr, false},
-    {"count_large_perfect_avx2_groups", nullptr, false},
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
     {"count_large_perfect_avx512", count_large_perfect_avx512,
@@ -182,7 +187,7 @@ TEST_P(first_check, counts_batches_of_every_length)
     }
 }
 
-#ifdef NUMBERFILTERS_HAVE_AVX2
+#if defined(NUMBERFILTERS_HAVE_128) || defined(NUMBERFILTERS_HAVE_AVX2)
 // The first check of divisor_sum.cpp written plainly, with exact integers:
 // whether some target 2n + j * 2^32 with sigma(f) * (m + 1) <= T <
 // sigma(f) * m * product / below is a multiple of sigma(f), for f the part
@@ -225,24 +230,15 @@ struct keep_form {
     bool available;
 };
 
-// A form's check of one group at a time, `lanes` numbers, as its count in
-// groups takes them.
-template <unsigned (*keeps)(const std::uint32_t*, std::size_t), std::size_t lanes>
-void kept_in_groups(const std::uint32_t* numbers, std::size_t count, bool* kept)
-{
-    for (std::size_t i = 0; i < count; i += lanes) {
-        const std::size_t here = count - i < lanes ? count - i : lanes;
-        const unsigned bits = keeps(numbers + i, here);
-        for (std::size_t k = 0; k < here; ++k)
-            kept[i + k] = (bits >> k & 1) != 0;
-    }
-}
-
 const keep_form keep_forms[] = {
+#ifdef NUMBERFILTERS_HAVE_128
+    {"lanes_128", first_check_kept_128, has_128},
+#endif
+#ifdef NUMBERFILTERS_HAVE_AVX2
     {"avx2", first_check_kept_avx2, this_processor().avx2 && this_processor().popcnt},
-    {"avx2_groups", kept_in_groups<first_check_keeps_avx2, 4>, this_processor().avx2 && this_processor().popcnt},
+#endif
 #ifdef NUMBERFILTERS_HAVE_AVX512
-    {"avx512", kept_in_groups<first_check_keeps_avx512, 8>, processor_paths().first_check == first_check_path::avx512},
+    {"avx512", first_check_kept_avx512, processor_paths().first_check == first_check_path::avx512},
 #endif
 };
 
@@ -302,7 +298,7 @@ TEST_P(first_check_vectors, rule_out_only_what_the_exact_check_does)
     EXPECT_LT(kept_count, exact_kept + numbers.size() / 100);
 
     std::size_t at = 0;
-    for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 511, 512, 513, 1023, 1024, 1025, 3000}) {
+    for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 511, 512, 513, 1023, 1024, 1025, 3000}) {
         for (int shift = 0; shift < 8 && at + length <= numbers.size(); ++shift, at += length + 1) {
             std::unique_ptr<bool[]> run(new bool[length]);
             GetParam().kept(numbers.data() + at, length, run.get());
