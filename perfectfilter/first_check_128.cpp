@@ -3,7 +3,8 @@
 // (lanes_128.h): the primitives of first_check_lanes.h in the 32-bit lanes
 // of one vector and in doubles of two (a 128-bit vector holds two), a set
 // of the doubles' lanes as all ones in 64-bit lanes. Everything but the
-// rounding of doubles to whole numbers is the compiler's own on generic
+// conversions to doubles and their rounding to whole numbers
+// (lanes_128_sse2.h, lanes_128_neon.h) is the compiler's own on generic
 // vectors; neither instruction set shifts each 32-bit lane by its own count
 // in the way both can be said, so the factors 2 are divided out by halving
 // steps: 16 bits where the low 16 are all 0, then 8, 4, 2 and 1.
@@ -121,16 +122,13 @@ struct form_128 {
     }
     THIS_FORM static reals reals_of_floats(const floats& x)
     {
-        return {__builtin_convertvector(__builtin_shufflevector(x, x, 0, 1), f64x2),
-                __builtin_convertvector(__builtin_shufflevector(x, x, 2, 3), f64x2)};
+        return {lanes_128::doubles_of<0>(x), lanes_128::doubles_of<1>(x)};
     }
     // As signed lanes, which both instruction sets convert at once: every
     // lane that counts is below 2^31.
     THIS_FORM static reals reals_of(const ints& v)
     {
-        const i32x4 s = (i32x4)v;
-        return {__builtin_convertvector(__builtin_shufflevector(s, s, 0, 1), f64x2),
-                __builtin_convertvector(__builtin_shufflevector(s, s, 2, 3), f64x2)};
+        return {lanes_128::doubles_of<0>((i32x4)v), lanes_128::doubles_of<1>((i32x4)v)};
     }
     THIS_FORM static reals broadcast(double x) { return {f64x2{} + x, f64x2{} + x}; }
     THIS_FORM static mask less(const reals& a, const reals& b)

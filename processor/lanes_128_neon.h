@@ -64,6 +64,30 @@ inline u16x8 plus_hundred_times(u8x16 ones, u8x16 hundreds)
         return reinterpret_cast<u16x8>(vmlal_high_u8(vmovl_high_u8(o), h, vdupq_n_u8(100)));
 }
 
+// Lanes 0 and 1 (`half` 0) or 2 and 3 (`half` 1) of `v` as doubles, each
+// exactly (widened, then scvtf; fcvtl).
+template <int half>
+inline f64x2 doubles_of(i32x4 v)
+{
+    static_assert(half == 0 || half == 1);
+    const auto x = reinterpret_cast<int32x4_t>(v);
+    if constexpr (half == 0)
+        return reinterpret_cast<f64x2>(vcvtq_f64_s64(vmovl_s32(vget_low_s32(x))));
+    else
+        return reinterpret_cast<f64x2>(vcvtq_f64_s64(vmovl_high_s32(x)));
+}
+
+template <int half>
+inline f64x2 doubles_of(f32x4 v)
+{
+    static_assert(half == 0 || half == 1);
+    const auto x = reinterpret_cast<float32x4_t>(v);
+    if constexpr (half == 0)
+        return reinterpret_cast<f64x2>(vcvt_f64_f32(vget_low_f32(x)));
+    else
+        return reinterpret_cast<f64x2>(vcvt_high_f64_f32(x));
+}
+
 // Each double rounded up (frintp), or to the nearest whole number, ties to
 // even (frintn).
 inline f64x2 round_up(f64x2 x)

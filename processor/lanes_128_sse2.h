@@ -59,6 +59,28 @@ __attribute__((target("ssse3"))) inline u16x8 plus_hundred_times(u8x16 ones, u8x
         _mm_maddubs_epi16(reinterpret_cast<__m128i>(pairs), reinterpret_cast<__m128i>(weights)));
 }
 
+// Lanes 0 and 1 (`half` 0) or 2 and 3 (`half` 1) of `v` as doubles, each
+// exactly (cvtdq2pd, cvtps2pd).
+template <int half>
+inline f64x2 doubles_of(i32x4 v)
+{
+    static_assert(half == 0 || half == 1);
+    __m128i x = reinterpret_cast<__m128i>(v);
+    if constexpr (half == 1)
+        x = _mm_unpackhi_epi64(x, x);
+    return reinterpret_cast<f64x2>(_mm_cvtepi32_pd(x));
+}
+
+template <int half>
+inline f64x2 doubles_of(f32x4 v)
+{
+    static_assert(half == 0 || half == 1);
+    __m128 x = reinterpret_cast<__m128>(v);
+    if constexpr (half == 1)
+        x = _mm_movehl_ps(x, x);
+    return reinterpret_cast<f64x2>(_mm_cvtps_pd(x));
+}
+
 // Each double rounded up, or to the nearest whole number (ties to even).
 // SSE4.1 (roundpd): only a form taken where the processor has it may call
 // these.

@@ -275,7 +275,7 @@ std::vector<std::uint32_t> numbers_to_check()
 // Each vector form rules out only numbers the exact check rules out, and
 // decides nearly every number the exact check decides: over the whole list
 // at once, and in runs of every length around a group's and a part's
-// (512 numbers) at shifting offsets, so that every lane of every group and
+// (2048 numbers) at shifting offsets, so that every lane of every group and
 // every edge of a part holds each kind of number.
 TEST_P(first_check_vectors, rule_out_only_what_the_exact_check_does)
 {
@@ -298,7 +298,7 @@ TEST_P(first_check_vectors, rule_out_only_what_the_exact_check_does)
     EXPECT_LT(kept_count, exact_kept + numbers.size() / 100);
 
     std::size_t at = 0;
-    for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 511, 512, 513, 1023, 1024, 1025, 3000}) {
+    for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 511, 512, 513, 2047, 2048, 2049, 4095, 4096, 4097, 5000}) {
         for (int shift = 0; shift < 8 && at + length <= numbers.size(); ++shift, at += length + 1) {
             std::unique_ptr<bool[]> run(new bool[length]);
             GetParam().kept(numbers.data() + at, length, run.get());
