@@ -1,7 +1,8 @@
-// perfectfilter's first check with AVX2, four numbers to a group, the
-// bounds of two groups side by side (first_check_lanes.h): the primitives of first_check_lanes.h in 32-bit lanes of a 128-bit vector
-// and doubles of a 256-bit one, a set of lanes as all ones in 64-bit lanes
-// (or in 32-bit lanes, for the steps on the 32-bit lanes alone).
+// perfectfilter's first check with AVX2, four numbers to a group and the
+// bounds of two groups side by side: the primitives of first_check_lanes.h
+// in 32-bit lanes of a 128-bit vector and doubles of a 256-bit one, a set
+// of lanes as all ones in 64-bit lanes (or in 32-bit lanes, for the steps
+// on the 32-bit lanes alone).
 // What AVX2 lacks it makes: the lowest set bit's place from the exponent
 // of its value as a float, unsigned comparisons from the unsigned minimum,
 // doubles from signed conversions (every lane that counts is below 2^31).
@@ -27,12 +28,8 @@ struct avx2_form {
     using floats = __m128;
 
     // A set of the 32-bit lanes (all ones in each) as a set of the lanes of
-    // doubles, and back.
+    // doubles.
     THIS_FORM static mask widen(const __m128i& lanes_32) { return _mm256_cvtepi32_epi64(lanes_32); }
-    THIS_FORM static __m128i narrow(const mask& lanes_64)
-    {
-        return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(lanes_64, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
-    }
 
     THIS_FORM static mask in_use(std::size_t count)
     {
