@@ -278,8 +278,9 @@ template <typename F, std::uint32_t k>
 // times as the part's highest power of 3 or 5 needs, each over fewer groups
 // than the last, and the fewer the parts the fewer such short passes; but
 // what the steps leave for the next (16 bytes a number) stays within the
-// first-level cache (Zen 5, batches of W1: parts of 2048 numbers take about
-// 0.8 of the time of parts of 512 at 512 bits, 0.86 with AVX2, 0.92 at 128).
+// first-level cache (Zen 5, W1's batches each counted once: parts of 2048
+// numbers take 0.82 of the time of parts of 512 at 512 bits, 0.90 with
+// AVX2, 0.93 to 0.99 at 128).
 inline constexpr std::size_t part_size = 2048;
 
 template <typename F>
