@@ -298,7 +298,8 @@ TEST_P(first_check_vectors, rule_out_only_what_the_exact_check_does)
     EXPECT_LT(kept_count, exact_kept + numbers.size() / 100);
 
     std::size_t at = 0;
-    for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 511, 512, 513, 2047, 2048, 2049, 4095, 4096, 4097, 5000}) {
+    for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 511, 512, 513, 1023, 1024, 1025,
+                                      2047, 2048, 2049, 3000, 4095, 4096, 4097, 5000}) {
         for (int shift = 0; shift < 8 && at + length <= numbers.size(); ++shift, at += length + 1) {
             std::unique_ptr<bool[]> run(new bool[length]);
             GetParam().kept(numbers.data() + at, length, run.get());
