@@ -97,9 +97,16 @@ bool skipped_here(benchmark::State& state, large_count_function counter)
     }
 #endif
 #ifdef NUMBERFILTERS_HAVE_AVX2
-    if ((counter == count_large_perfect_avx2 || counter == count_large_perfect_avx2_groups) &&
+    if (counter == count_large_perfect_avx2 &&
         !has_every_feature(this_processor(), FIRST_CHECK_AVX2_TARGET)) {
         skip_form(state, "this processor has no AVX2");
+        return true;
+    }
+#endif
+#ifdef NUMBERFILTERS_HAVE_128
+    if (counter == count_large_perfect_128 && !has_every_feature(this_processor(), LANES_128_TARGET) &&
+        !this_processor().asimd) {
+        skip_form(state, "this processor has no SSE4.1");
         return true;
     }
 #endif
@@ -192,8 +199,10 @@ BENCHMARK_CAPTURE(count_large_fresh, count_large_perfect_avx512/W1_fresh, count_
 #ifdef NUMBERFILTERS_HAVE_AVX2
 BENCHMARK_CAPTURE(count_large, count_large_perfect_avx2/W1, count_large_perfect_avx2);
 BENCHMARK_CAPTURE(count_large_fresh, count_large_perfect_avx2/W1_fresh, count_large_perfect_avx2);
-BENCHMARK_CAPTURE(count_large, count_large_perfect_avx2_groups/W1, count_large_perfect_avx2_groups);
-BENCHMARK_CAPTURE(count_large_fresh, count_large_perfect_avx2_groups/W1_fresh, count_large_perfect_avx2_groups);
+#endif
+#ifdef NUMBERFILTERS_HAVE_128
+BENCHMARK_CAPTURE(count_large, count_large_perfect_128/W1, count_large_perfect_128);
+BENCHMARK_CAPTURE(count_large_fresh, count_large_perfect_128/W1_fresh, count_large_perfect_128);
 #endif
 BENCHMARK_CAPTURE(count_large, count_large_perfect_portable/W1, count_large_perfect_portable);
 BENCHMARK_CAPTURE(count_large_fresh, count_large_perfect_portable/W1_fresh, count_large_perfect_portable);

@@ -23,6 +23,10 @@ std::size_t count_large_perfect(std::uint32_t* numbers, std::size_t count)
     case first_check_path::avx2:
         return count_large_perfect_avx2(numbers, count);
 #endif
+#ifdef NUMBERFILTERS_HAVE_128
+    case first_check_path::lanes_128:
+        return count_large_perfect_128(numbers, count);
+#endif
     default:
         break;
     }

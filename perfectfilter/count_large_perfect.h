@@ -19,29 +19,27 @@ std::size_t count_large_perfect(std::uint32_t* numbers, std::size_t count);
 // The same, asking is_perfect about every number.
 std::size_t count_large_perfect_portable(std::uint32_t* numbers, std::size_t count);
 
+// Each vector form's count and the check by itself, for the tests: kept[i]
+// set where the check cannot rule out numbers[i], for any count, in parts
+// as the count takes them.
+#ifdef NUMBERFILTERS_HAVE_128
+// The first check in 128-bit vectors, four numbers to a group; call only
+// where the processor has every feature of LANES_128_TARGET (form_targets.h)
+// on x86-64, or on aarch64.
+std::size_t count_large_perfect_128(std::uint32_t* numbers, std::size_t count);
+void first_check_kept_128(const std::uint32_t* numbers, std::size_t count, bool* kept);
+#endif
+
 #ifdef NUMBERFILTERS_HAVE_AVX2
-// The same with the first check in AVX2 vectors, four numbers at a time in
-// doubles, in passes over a part of the batch; call only where the
-// processor has every feature of FIRST_CHECK_AVX2_TARGET (form_targets.h).
+// The first check in AVX2 vectors, four numbers to a group; call only where
+// the processor has every feature of FIRST_CHECK_AVX2_TARGET.
 std::size_t count_large_perfect_avx2(std::uint32_t* numbers, std::size_t count);
-// The first check by itself, for the tests: kept[i] set where it cannot
-// rule out numbers[i], for any count, in parts as count_large_perfect takes
-// them.
 void first_check_kept_avx2(const std::uint32_t* numbers, std::size_t count, bool* kept);
-// The same count and check with one group of four taken through every step
-// before the next, the order the AVX-512 form takes, so that the tests run
-// that order too; and the check by itself, bit i set where it cannot rule
-// out numbers[i], for count <= 4.
-std::size_t count_large_perfect_avx2_groups(std::uint32_t* numbers, std::size_t count);
-unsigned first_check_keeps_avx2(const std::uint32_t* numbers, std::size_t count);
 #endif
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
-// The same with the first check in AVX-512 vectors, eight numbers at a time
-// in doubles; call only where the processor has every feature of
-// FIRST_CHECK_AVX512_TARGET.
+// The first check in AVX-512 vectors, sixteen numbers to a group; call only
+// where the processor has every feature of FIRST_CHECK_AVX512_TARGET.
 std::size_t count_large_perfect_avx512(std::uint32_t* numbers, std::size_t count);
-// The first check by itself, for the tests: bit i set where it cannot rule
-// out numbers[i], for count <= 8 numbers as count_large_perfect takes them.
-unsigned first_check_keeps_avx512(const std::uint32_t* numbers, std::size_t count);
+void first_check_kept_avx512(const std::uint32_t* numbers, std::size_t count, bool* kept);
 #endif

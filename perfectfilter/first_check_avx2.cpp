@@ -1,8 +1,8 @@
-// perfectfilter's first check with AVX2, four numbers at a time, taken in
-// passes over a part of the batch (first_check_lanes.h's count_in_passes):
-// the primitives of first_check_lanes.h in 32-bit lanes of a 128-bit vector
-// and doubles of a 256-bit one, a set of lanes as all ones in 64-bit lanes
-// (or in 32-bit lanes, for the steps on the 32-bit lanes alone).
+// perfectfilter's first check with AVX2, four numbers to a group and the
+// bounds of two groups side by side: the primitives of first_check_lanes.h
+// in 32-bit lanes of a 128-bit vector and doubles of a 256-bit one, a set
+// of lanes as all ones in 64-bit lanes (or in 32-bit lanes, for the steps
+// on the 32-bit lanes alone).
 // What AVX2 lacks it makes: the lowest set bit's place from the exponent
 // of its value as a float, unsigned comparisons from the unsigned minimum,
 // doubles from signed conversions (every lane that counts is below 2^31).
@@ -20,6 +20,7 @@ namespace {
 
 struct avx2_form {
     static constexpr std::size_t lanes = 4;
+    static constexpr std::size_t groups_at_once = 2;
     using ints = __m128i;
     using reals = __m256d;
     using mask = __m256i;
@@ -27,12 +28,8 @@ struct avx2_form {
     using floats = __m128;
 
     // A set of the 32-bit lanes (all ones in each) as a set of the lanes of
-    // doubles, and back.
+    // doubles.
     THIS_FORM static mask widen(const __m128i& lanes_32) { return _mm256_cvtepi32_epi64(lanes_32); }
-    THIS_FORM static __m128i narrow(const mask& lanes_64)
-    {
-        return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(lanes_64, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
-    }
 
     THIS_FORM static mask in_use(std::size_t count)
     {
@@ -65,18 +62,6 @@ struct avx2_form {
         m = _mm_srlv_epi32(n, _mm_sub_epi32(exponent, _mm_set1_epi32(127)));
         sum = _mm_sub_epi32(_mm_add_epi32(lowest_bit, lowest_bit), ones());
     }
-    // For the groups taken through every step in turn (count and keeps).
-    THIS_FORM static mask divides(const ints& m, std::uint32_t inverse, std::uint32_t limit, const mask& active)
-    {
-        return _mm256_and_si256(widen(at_most(times(m, inverse), limit)), active);
-    }
-    THIS_FORM static void step(ints& m, ints& sum, std::uint32_t p, std::uint32_t inverse, const mask& lanes_hit)
-    {
-        const __m128i hit = narrow(lanes_hit);
-        m = _mm_blendv_epi8(m, times(m, inverse), hit);
-        sum = _mm_blendv_epi8(sum, _mm_add_epi32(times(sum, p), ones()), hit);
-    }
-    // For the passes (count_in_passes).
     THIS_FORM static int_mask active(const ints& n, std::size_t count)
     {
         return _mm_andnot_si128(_mm_srai_epi32(n, 31), in_use_ints(count));
@@ -106,7 +91,6 @@ struct avx2_form {
     }
     THIS_FORM static reals reals_of_floats(const floats& x) { return _mm256_cvtps_pd(x); }
     THIS_FORM static reals reals_of(const ints& v) { return _mm256_cvtepi32_pd(v); }
-    THIS_FORM static bool any(const mask& lanes_in) { return _mm256_testz_si256(lanes_in, lanes_in) == 0; }
     THIS_FORM static unsigned bits(const mask& lanes_in)
     {
         return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(lanes_in)));
@@ -114,10 +98,6 @@ struct avx2_form {
     THIS_FORM static mask less(const reals& a, const reals& b)
     {
         return _mm256_castpd_si256(_mm256_cmp_pd(a, b, _CMP_LT_OQ));
-    }
-    THIS_FORM static mask less_equal(const reals& a, const reals& b)
-    {
-        return _mm256_castpd_si256(_mm256_cmp_pd(a, b, _CMP_LE_OQ));
     }
     THIS_FORM static mask equal(const reals& a, const reals& b)
     {
@@ -137,22 +117,12 @@ struct avx2_form {
 
 THIS_FORM __attribute__((flatten)) std::size_t count_avx2(std::uint32_t* numbers, std::size_t count)
 {
-    return first_check_lanes::count_in_passes<avx2_form>(numbers, count);
-}
-
-THIS_FORM __attribute__((flatten)) std::size_t count_in_groups_avx2(std::uint32_t* numbers, std::size_t count)
-{
     return first_check_lanes::count<avx2_form>(numbers, count);
-}
-
-THIS_FORM __attribute__((flatten)) unsigned keeps_avx2(const std::uint32_t* numbers, std::size_t count)
-{
-    return first_check_lanes::keeps<avx2_form>(numbers, count);
 }
 
 THIS_FORM __attribute__((flatten)) void kept_avx2(const std::uint32_t* numbers, std::size_t count, bool* kept)
 {
-    first_check_lanes::kept_in_passes<avx2_form>(numbers, count, kept);
+    first_check_lanes::kept<avx2_form>(numbers, count, kept);
 }
 
 }  // namespace
@@ -160,16 +130,6 @@ THIS_FORM __attribute__((flatten)) void kept_avx2(const std::uint32_t* numbers, 
 std::size_t count_large_perfect_avx2(std::uint32_t* numbers, std::size_t count)
 {
     return count_avx2(numbers, count);
-}
-
-std::size_t count_large_perfect_avx2_groups(std::uint32_t* numbers, std::size_t count)
-{
-    return count_in_groups_avx2(numbers, count);
-}
-
-unsigned first_check_keeps_avx2(const std::uint32_t* numbers, std::size_t count)
-{
-    return keeps_avx2(numbers, count);
 }
 
 void first_check_kept_avx2(const std::uint32_t* numbers, std::size_t count, bool* kept)

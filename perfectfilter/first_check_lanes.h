@@ -1,15 +1,27 @@
 // perfectfilter's first check of large numbers, many side by side: the
 // algorithm written once over a form's primitives, so that each instruction
-// set's file (first_check_avx512.cpp, first_check_avx2.cpp) gives only its
-// vectors and the few operations it makes differently. Two orders of the
-// same steps: one group of numbers at a time through every step (count,
-// which the AVX-512 form takes), or a part of the batch taken in passes,
-// each step over all its groups before the next (count_in_passes, the AVX2
-// form's), so that no group waits on the one before it and the loops that
-// divide out 3 and 5 run only over the groups that still need them.
-// Included by those files only, each defining THIS_FORM, the
-// target attribute of its instructions, first: every function here is
-// compiled for them and is the including file's own.
+// set's file (first_check_avx512.cpp, first_check_avx2.cpp,
+// first_check_128.cpp) gives only its vectors and the few operations it
+// makes differently.
+//
+// The check, for each number n: divide out 2, 3 and 5, leaving m, and keep
+// the divisor sum s of the part divided out; then rule n out if no target
+// 2n + j * 2^32 (what n's divisor sum must be modulo 2^32 for n to be
+// reported) lies between the least and the greatest divisor sum that n can
+// have with this m, or if none that does is a multiple of s. The numbers it
+// cannot rule out go to is_perfect.
+//
+// The batch is taken a part at a time (part_size numbers), in groups of
+// F::lanes numbers, and each step runs over all the part's groups before the
+// next step starts, so that no group waits on the one before it:
+//   1. first_pass: each group loaded, 2 divided out and one step of dividing
+//      out each of 3 and 5 made; the groups that 3 or 5 still divides listed;
+//   2. divide_out_listed: 3, then 5, divided out of the listed groups only
+//      (most groups have no second factor 3 or 5 and leave the list at once);
+//   3. rule_out_by_bounds: each group's bounds and targets, which decide it.
+// Included by those files only, each defining THIS_FORM, the target
+// attribute of its instructions, first: every function here is compiled for
+// them and is the including file's own.
 #pragma once
 
 #include <bit>
@@ -21,37 +33,39 @@
 #include "odd_inverse.h"
 #include "wheel_divisor.h"
 
-// A form F gives:
-//   F::lanes                       numbers at a time
-//   F::ints, F::reals              their 32-bit lanes and doubles
-//   F::mask                        a set of lanes, combined with & and |
-//   F::load(p, count)              numbers p[0, count), 0 in the lanes past
-//   F::in_use(count)               the first count lanes
-//   F::ones()                      1 in every 32-bit lane
-//   F::below_2_31(n, active)       the lanes of active whose n < 2^31
-//   F::split_twos(n, m, sum)       m = n without its factors 2 (n = 2^a m),
-//                                  sum = 2^(a+1) - 1, where n is not 0
-//   F::divides(m, inverse, limit, active)   the lanes of active where m * inverse <= limit
-//   F::step(m, sum, p, inverse, mask)       in mask's lanes m *= inverse, sum = sum * p + 1
-//   F::reals_of(ints)              the lanes as doubles (exact where the lanes
-//                                  are below 2^31, as all that count are)
-//   F::any(mask), F::bits(mask)    whether any lane is in it; its lanes as bits
-//   F::less(a, b), F::less_equal(a, b), F::equal(a, b)   comparisons of doubles
-//   F::select(mask, a, b)          a in mask's lanes, b elsewhere
-//   F::ceiling(x), F::nearest(x)   rounded up, to the nearest, as doubles
-//   F::broadcast(x)                a double in every lane
-// and F::ints, F::reals support + - * / as their operators where used.
-// count_in_passes also needs, with F::int_mask a set of the 32-bit lanes:
-//   F::active(n, count)            the first count lanes whose n < 2^31
-//   F::select_ints(mask, a, b)     a in mask's lanes, b elsewhere
-//   F::times(m, x)                 m * x modulo 2^32
-//   F::at_most(x, limit)           the lanes where x <= limit, unsigned
-//   F::any_ints(mask)              whether any lane is in it
+// A form F gives, for a group of F::lanes numbers:
+//   F::lanes                        numbers in a group
+//   F::groups_at_once               groups whose bounds are worked out side by
+//                                   side (1 or 2: as many as the registers hold)
+//   F::ints                         the numbers' 32-bit lanes, unsigned
+//   F::int_mask                     a set of those lanes
+//   F::reals, F::mask               a double for each lane; a set of them,
+//                                   combined with & and |
+//   F::floats                       a float for each lane
+//   F::load(p, count)               numbers p[0, count), 0 in the lanes past
+//                                   count (no number past count is read)
+//   F::in_use(count)                the first count lanes, as a mask
+//   F::below_2_31(n, lanes)         the lanes of `lanes` whose n < 2^31, a mask
+//   F::active(n, count)             the first count lanes whose n < 2^31, an int_mask
+//   F::ones()                       1 in every lane
+//   F::split_twos(n, m, sum)        m = n without its factors 2 (n = 2^a m),
+//                                   sum = 2^(a+1) - 1, where n is not 0
+//   F::times(m, x)                  m * x modulo 2^32
 //   F::times_2_k_plus_1_plus_1(sum, k)   sum * (2^k + 1) + 1
-//   F::floats                      a float for each 32-bit lane
-//   F::at_least(m, x)              the lanes where m >= x, signed
-//   F::select_floats(mask, a, b), F::broadcast_float(x)   as for doubles
-//   F::reals_of_floats(floats)     the floats as doubles (exactly)
+//   F::at_most(x, limit)            the lanes where x <= limit, unsigned
+//   F::at_least(m, x)               the lanes where m >= x, signed
+//   F::any_ints(int_mask)           whether any lane is in it
+//   F::select_ints(int_mask, a, b)  a in its lanes, b elsewhere
+//   F::broadcast_float(x), F::select_floats(int_mask, a, b)
+//   F::reals_of_floats(floats)      the floats as doubles (exactly)
+//   F::reals_of(ints)               the lanes as doubles (exact where a lane
+//                                   is below 2^31, as every lane that counts is)
+//   F::broadcast(x)                 a double in every lane
+//   F::less(a, b), F::equal(a, b)   comparisons of doubles, a mask
+//   F::select(mask, a, b)           a in its lanes, b elsewhere
+//   F::ceiling(x), F::nearest(x)    rounded up, to the nearest (ties to even)
+//   F::bits(mask)                   its lanes as the bits of an unsigned
+// and F::reals support + - * / as operators.
 #ifndef THIS_FORM
 #error "define THIS_FORM, the form's target attribute, before including first_check_lanes.h"
 #endif
@@ -59,100 +73,69 @@
 namespace {
 namespace first_check_lanes {
 
-// The bounds of the first check for m < 2^31, made for each count: for k =
-// 1 to 7, the product of the first k candidates 7, 11, ..., 29 (7 * ... *
-// 31 > 2^31 is never at most m) and the quotient product / below, below the
-// product of each of them less 1 (divisor_sum.cpp's growth bound, whose K
-// is the largest k with the product at most m): sigma(m) / m < quotient. The
-// products are exact in doubles and 32 bits (below 2^28). Each quotient is
-// kept widened by a relative 2^-50, as a double and as the float at or
-// above that double, for the comparison in decide.
-struct bounds {
-    double product[8];
-    std::int32_t least[8];
-    double quotient[8];
-    float quotient_above[8];
+// How far a number's divisor sum can grow past the number, for m < 2^31
+// with no factor 2, 3 or 5: with K the count of candidates 7, 11, ..., 29
+// whose product is at most m, sigma(m) / m < (their product) / (the product
+// of each less 1) (divisor_sum.cpp's growth bound; 7 * ... * 31 > 2^31 is
+// never at most m). For K = 1 to 7: the product, exact in 32 bits (below
+// 2^28), and the ratio, widened by a relative 2^-50 and then rounded up to
+// a float, for the comparison in rule_out_by_bounds.
+struct growth_bounds {
+    std::int32_t product[8];
+    float ratio_above[8];
 };
 
-inline bounds make_bounds()
+inline growth_bounds make_growth_bounds()
 {
-    bounds b{{1}, {1}, {1}, {1}};
+    growth_bounds b{{1}, {1.0f}};
+    double product = 1;
     double below = 1;
     for (std::size_t k = 0; k < 7; ++k) {
-        b.product[k + 1] = b.product[k] * wheel_offsets[k];
-        b.least[k + 1] = static_cast<std::int32_t>(b.product[k + 1]);
+        product *= wheel_offsets[k];
         below *= wheel_offsets[k] - 1;
-        b.quotient[k + 1] = b.product[k + 1] / below * (1.0 + 0x1p-50);
-        float above = static_cast<float>(b.quotient[k + 1]);
-        while (static_cast<double>(above) < b.quotient[k + 1])
+        b.product[k + 1] = static_cast<std::int32_t>(product);
+        const double ratio = product / below * (1.0 + 0x1p-50);
+        float above = static_cast<float>(ratio);
+        while (static_cast<double>(above) < ratio)
             above = std::nextafter(above, 2.0f);
-        b.quotient_above[k + 1] = above;
+        b.ratio_above[k + 1] = above;
     }
     return b;
 }
 
-// The bound's quotient for each lane of md, chosen by comparing doubles.
+// The growth bound's ratio for each lane of m: the ratio of the most
+// candidates whose product is at most m.
 template <typename F>
-[[gnu::always_inline]] THIS_FORM inline typename F::reals quotient_of(const typename F::reals& md,
-                                                           const bounds& b)
+[[gnu::always_inline]] THIS_FORM inline typename F::reals growth_ratio(const typename F::ints& m,
+                                                                       const growth_bounds& b)
 {
-    typename F::reals quotient = F::broadcast(1.0);
+    typename F::floats ratio = F::broadcast_float(1.0f);
     for (std::size_t k = 1; k < 8; ++k)
-        quotient = F::select(F::less_equal(F::broadcast(b.product[k]), md), F::broadcast(b.quotient[k]), quotient);
-    return quotient;
+        ratio = F::select_floats(F::at_least(m, b.product[k]), F::broadcast_float(b.ratio_above[k]), ratio);
+    return F::reals_of_floats(ratio);
 }
 
-// The same chosen on the 32-bit lanes of m < 2^31, from the floats above
-// the quotients (a bound a relative 2^-24 wider at most, for fewer and
-// narrower steps).
-template <typename F>
-[[gnu::always_inline]] THIS_FORM inline typename F::reals quotient_of_ints(const typename F::ints& m,
-                                                                const bounds& b)
-{
-    typename F::floats quotient = F::broadcast_float(1.0f);
-    for (std::size_t k = 1; k < 8; ++k)
-        quotient = F::select_floats(F::at_least(m, b.least[k]), F::broadcast_float(b.quotient_above[k]), quotient);
-    return F::reals_of_floats(quotient);
-}
-
-// Divides every factor p out of the lanes of m in `active`, p odd, by its
-// inverse modulo 2^32 (p divides m exactly when m * inverse <= (2^32 - 1) /
-// p, and then the product is m / p), and makes `sum` 1 + p + ... + p^a for
-// the p^a removed from each lane (below 2^31 for p = 3 and 5, as p^a <= m <
-// 2^31).
-template <typename F, std::uint32_t p>
-[[gnu::always_inline]] THIS_FORM inline void remove_factor(typename F::ints& m, const typename F::mask& active,
-                                                 typename F::ints& sum)
-{
-    constexpr std::uint32_t inverse = inverse_mod_2_32(p);
-    constexpr std::uint32_t limit = UINT32_MAX / p;
-    sum = F::ones();
-    for (typename F::mask divides = F::divides(m, inverse, limit, active); F::any(divides);
-         divides = F::divides(m, inverse, limit, divides))
-        F::step(m, sum, p, inverse, divides);
-}
-
-// The lanes of n in `active` that the first check cannot rule out, from m,
-// what is left of n once 2, 3 and 5 are divided out, and the divisor sums
-// of the powers of 2, 3 and 5 divided out.
+// The lanes of n in `active` that the bounds cannot rule out, from m, what
+// is left of n once 2, 3 and 5 are divided out, and the divisor sums of the
+// powers of 2, 3 and 5 divided out.
 //
 // As in divisor_sum.cpp: with f = 2^a 3^b 5^c the part of n factored so far
 // and m = n / f, sigma(n) = s * sigma(m), s = sigma(f), and for m > 1,
-// s * (m + 1) <= sigma(n) < s * m * product / below. n is reported only if
-// a target T = 2n + j * 2^32 lies there and s divides it.
+// s * (m + 1) <= sigma(n) < s * m * ratio. n is reported only if a target
+// T = 2n + j * 2^32 lies there and s divides it.
 //
 // In doubles: s < 2^34 and s * m <= sigma(n) < 2^36 are exact, and so are
-// the first target T >= s * (m + 1) (j = the rounded-up quotient of the gap
+// the least target T >= s * (m + 1) (j = the rounded-up quotient of the gap
 // by 2^32, exact as every value is an integer below 2^53) and T + 2^32. The
-// upper bound s * m * quotient is rounded three times, each by a relative
-// 2^-53 at most (the quotient product / below, its widening by 2^-50, and
-// the product with s * m; the float above the widened quotient only widens
-// it further), so it stays above s * m * product / below, as (1 + 2^-50) (1
-// - 2^-53)^3 > 1: a target counts as past the bound only where it truly is;
-// one that may lie within is taken as lying within. s divides T exactly when the integer nearest T / s,
-// times s, is T: where s divides T the quotient is that integer, exactly;
-// where it does not, no integer times s is T (and the product, at most T +
-// s < 2^53, is exact).
+// greatest sum s * m * ratio is rounded three times, each by a relative
+// 2^-53 at most (the ratio product / below, its widening by 2^-50, and the
+// product with s * m; the float above the widened ratio only widens it
+// further), so it stays above the true bound, as (1 + 2^-50) (1 - 2^-53)^3
+// > 1: a target counts as past the bound only where it truly is; one that
+// may lie within is taken as lying within. s divides T exactly when the
+// integer nearest T / s, times s, is T: where s divides T the quotient is
+// that integer, exactly; where it does not, no integer times s is T (and
+// the product, at most T + s < 2^53, is exact).
 //
 // These files are compiled without contracting a product and a sum into one
 // fused step (CMakeLists.txt), so each operation rounds as written here. The
@@ -164,34 +147,33 @@ template <typename F, std::uint32_t p>
 // Not ruled out: m < 49 (m is then 1 or a prime, and is_perfect sums n at
 // once), two targets that may lie within the bounds, and one that s divides.
 template <typename F>
-[[gnu::always_inline]] THIS_FORM inline typename F::mask decide(const typename F::ints& n,
-                                                      const typename F::mask& active, const typename F::ints& m,
-                                                      const typename F::ints& two_sum,
-                                                      const typename F::ints& three_sum,
-                                                      const typename F::ints& five_sum,
-                                                      const typename F::reals& quotient)
+[[gnu::always_inline]] THIS_FORM inline typename F::mask rule_out_by_bounds(
+    const typename F::ints& n, const typename F::mask& active, const typename F::ints& m,
+    const typename F::ints& two_sum, const typename F::ints& three_sum, const typename F::ints& five_sum,
+    const typename F::reals& ratio)
 {
-    const typename F::reals md = F::reals_of(m);
-    const typename F::reals s = F::reals_of(two_sum) * F::reals_of(three_sum) * F::reals_of(five_sum);
-    const typename F::mask small = F::less(md, F::broadcast(49.0)) & active;
+    using reals = typename F::reals;
+    const reals md = F::reals_of(m);
+    const reals s = F::reals_of(two_sum) * F::reals_of(three_sum) * F::reals_of(five_sum);
+    const typename F::mask m_below_49 = F::less(md, F::broadcast(49.0)) & active;
 
-    const typename F::reals wrap = F::broadcast(0x1p32);
-    const typename F::reals lowest = s * (md + F::broadcast(1.0));
-    const typename F::reals twice_n = F::reals_of(n) * F::broadcast(2.0);
-    const typename F::reals gap = F::select(F::less(twice_n, lowest), lowest - twice_n, F::broadcast(0.0));
-    const typename F::reals target = twice_n + F::ceiling(gap * F::broadcast(0x1p-32)) * wrap;
-    const typename F::reals bound = s * md * quotient;
-    const typename F::mask within = F::less(target, bound) & active;
-    const typename F::mask two_within = F::less(target + wrap, bound) & within;
-    const typename F::mask divisible = F::equal(F::nearest(target / s) * s, target) & within;
-    return small | two_within | divisible;
+    const reals wrap = F::broadcast(0x1p32);
+    const reals least_sum = s * (md + F::broadcast(1.0));
+    const reals twice_n = F::reals_of(n) * F::broadcast(2.0);
+    const reals gap = F::select(F::less(twice_n, least_sum), least_sum - twice_n, F::broadcast(0.0));
+    const reals target = twice_n + F::ceiling(gap * F::broadcast(0x1p-32)) * wrap;
+    const reals greatest_sum = s * md * ratio;
+    const typename F::mask target_within = F::less(target, greatest_sum) & active;
+    const typename F::mask next_within = F::less(target + wrap, greatest_sum) & target_within;
+    const typename F::mask s_divides = F::equal(F::nearest(target / s) * s, target) & target_within;
+    return m_below_49 | next_within | s_divides;
 }
 
-// Two groups of a form F side by side, for decide: each primitive made for
-// one group and then the other, so that the two groups' chains of dependent
-// steps interleave, and neither waits behind the other's.
+// Two groups of a form F as one, for rule_out_by_bounds: each primitive made
+// for one group and then the other, so that the two groups' chains of
+// dependent steps interleave, and neither waits behind the other's.
 template <typename F>
-struct twice {
+struct two_groups {
     struct ints {
         typename F::ints first, second;
     };
@@ -233,10 +215,6 @@ struct twice {
     {
         return {F::less(a.first, b.first), F::less(a.second, b.second)};
     }
-    [[gnu::always_inline]] THIS_FORM static mask less_equal(const reals& a, const reals& b)
-    {
-        return {F::less_equal(a.first, b.first), F::less_equal(a.second, b.second)};
-    }
     [[gnu::always_inline]] THIS_FORM static mask equal(const reals& a, const reals& b)
     {
         return {F::equal(a.first, b.first), F::equal(a.second, b.second)};
@@ -259,58 +237,13 @@ struct twice {
     }
 };
 
-// The lanes of n in `lanes` that the first check cannot rule out, one
-// group's every step in turn.
-template <typename F>
-[[gnu::always_inline]] THIS_FORM inline void cannot_rule_out(const typename F::ints& n, const typename F::mask& lanes,
-                                                   const bounds& b, typename F::mask& open)
-{
-    // Numbers from 2^31 up stand for negative ones: never reported.
-    const typename F::mask active = F::below_2_31(n, lanes);
-    typename F::ints m;
-    typename F::ints two_sum;
-    F::split_twos(n, m, two_sum);
-    typename F::ints three_sum;
-    remove_factor<F, 3>(m, active, three_sum);
-    typename F::ints five_sum;
-    remove_factor<F, 5>(m, active, five_sum);
-    open = decide<F>(n, active, m, two_sum, three_sum, five_sum, quotient_of<F>(F::reals_of(m), b));
-}
-
-// Moves the numbers of the group at numbers[at] whose bits are set in
-// `open` to numbers[left, ...), over numbers already checked, and returns
-// the new left.
-inline std::size_t keep_open(std::uint32_t* numbers, std::size_t at, unsigned open, std::size_t left)
-{
-    for (unsigned bits = open; bits != 0; bits &= bits - 1)
-        numbers[left++] = numbers[at + static_cast<std::size_t>(std::countr_zero(bits))];
-    return left;
-}
-
-// How many of numbers[0, count) perfectfilter reports: the first check for
-// F::lanes numbers at a time, the ones it cannot rule out packed to the
-// front of the array (over numbers already checked) and asked of
-// is_perfect by the portable count.
-template <typename F>
-[[gnu::always_inline]] THIS_FORM inline std::size_t count(std::uint32_t* numbers, std::size_t count)
-{
-    const bounds b = make_bounds();
-    std::size_t left = 0;
-    for (std::size_t i = 0; i < count; i += F::lanes) {
-        const std::size_t here = count - i < F::lanes ? count - i : F::lanes;
-        const typename F::ints n = F::load(numbers + i, here);
-        typename F::mask open;
-        cannot_rule_out<F>(n, F::in_use(here), b, open);
-        left = keep_open(numbers, i, F::bits(open), left);
-    }
-    return count_large_perfect_portable(numbers, left);
-}
-
-// One step of dividing out p = 2^k + 1 (3 or 5), by its inverse as in
-// remove_factor: in the lanes that p divides, m /= p and sum = sum * p + 1.
-// Returns whether p divides any lane of m after the step.
+// One step of dividing out p = 2^k + 1 (3 or 5) by its inverse modulo 2^32:
+// p divides m exactly when m * inverse <= (2^32 - 1) / p, and then the
+// product is m / p. In the lanes that p divides, m /= p and sum = sum * p +
+// 1 (so that sum is 1 + p + ... + p^a for the p^a divided out, below 2^31
+// as p^a <= m < 2^31). Returns whether p still divides any lane of m.
 template <typename F, std::uint32_t k>
-[[gnu::always_inline]] THIS_FORM inline bool divide_once(typename F::ints& m, typename F::ints& sum)
+[[gnu::always_inline]] THIS_FORM inline bool divide_step(typename F::ints& m, typename F::ints& sum)
 {
     constexpr std::uint32_t p = (1u << k) + 1;
     constexpr std::uint32_t inverse = inverse_mod_2_32(p);
@@ -326,100 +259,152 @@ template <typename F, std::uint32_t k>
 // over all of them a pass, each pass keeping (at the front of the list) the
 // groups that p still divides, until none is left.
 template <typename F, std::uint32_t k>
-[[gnu::always_inline]] THIS_FORM inline void divide_out(typename F::ints* m, typename F::ints* sum,
-                                              std::uint16_t* list, std::size_t listed)
+[[gnu::always_inline]] THIS_FORM inline void divide_out_listed(typename F::ints* m, typename F::ints* sum,
+                                                               std::uint16_t* list, std::size_t listed)
 {
     while (listed != 0) {
         std::size_t still = 0;
         for (std::size_t i = 0; i < listed; ++i) {
             const std::uint16_t group = list[i];
             list[still] = group;
-            still += divide_once<F, k>(m[group], sum[group]);
+            still += divide_step<F, k>(m[group], sum[group]);
         }
         listed = still;
     }
 }
 
-// The groups of numbers a part of the batch holds in its passes.
-inline constexpr std::size_t part_groups = 128;
+// The numbers of a part of the batch, which the steps take in turn, and its
+// groups. Larger parts pay: the passes that divide out 3 and 5 run as many
+// times as the part's highest power of 3 or 5 needs, each over fewer groups
+// than the last, and the fewer the parts the fewer such short passes; but
+// what the steps leave for the next (16 bytes a number) stays within the
+// first-level cache (Zen 5, W1's batches each counted once: parts of 2048
+// numbers take 0.82 of the time of parts of 512 at 512 bits, 0.90 with
+// AVX2, 0.93 to 0.99 at 128).
+inline constexpr std::size_t part_size = 2048;
 
-// The numbers a part of the batch holds.
 template <typename F>
-inline constexpr std::size_t part_size = part_groups * F::lanes;
+inline constexpr std::size_t part_groups = part_size / F::lanes;
 
-// cannot_rule_out for numbers[0, count), count <= part_size<F>, the same
-// steps taken in passes: first, for every group, 2 divided out and one step
-// each of dividing out 3 and 5 (every lane of a group whose number is from
-// 2^31 up, or past the count, set to 1, which no step divides), each group
-// that 3 or 5 still divides put on that factor's list; then 3 and 5 divided
-// out of the listed groups only; then the bounds of every group. open[g]
-// gets the bits of group g, numbers[g * F::lanes, ...), that the check
-// cannot rule out.
+// What each step leaves for the next, for a part's groups.
 template <typename F>
-[[gnu::always_inline]] THIS_FORM inline void check_part(const std::uint32_t* numbers, std::size_t count,
-                                              const bounds& b, unsigned* open)
+struct part_state {
+    typename F::ints m[part_groups<F>];          // n with its factors 2, 3 and 5 divided out so far
+    typename F::ints two_sum[part_groups<F>];    // the divisor sums of the powers of 2,
+    typename F::ints three_sum[part_groups<F>];  // 3 and 5 divided out
+    typename F::ints five_sum[part_groups<F>];
+    std::uint16_t threes[part_groups<F>];        // the groups that 3, or 5, may still divide
+    std::uint16_t fives[part_groups<F>];
+    std::size_t listed_threes, listed_fives;
+};
+
+// Numbers numbers[at, at + here) of a part, here <= F::lanes.
+inline std::size_t in_group(std::size_t count, std::size_t at, std::size_t lanes)
 {
-    typename F::ints m[part_groups];
-    typename F::ints two_sum[part_groups];
-    typename F::ints three_sum[part_groups];
-    typename F::ints five_sum[part_groups];
-    std::uint16_t threes[part_groups];
-    std::uint16_t fives[part_groups];
-    const std::size_t groups = (count + F::lanes - 1) / F::lanes;
-    std::size_t listed_threes = 0;
-    std::size_t listed_fives = 0;
+    return count - at < lanes ? count - at : lanes;
+}
+
+// Step 1 for the part's `groups` groups of numbers[0, count): 2 divided out
+// and one step each of dividing out 3 and 5 (every lane whose number is
+// from 2^31 up, or past the count, first set to 1, which no step divides),
+// each group that 3 or 5 may still divide put on that factor's list.
+template <typename F>
+[[gnu::always_inline]] THIS_FORM inline void first_pass(const std::uint32_t* numbers, std::size_t count,
+                                                        std::size_t groups, part_state<F>& state)
+{
+    state.listed_threes = 0;
+    state.listed_fives = 0;
     for (std::size_t g = 0; g < groups; ++g) {
-        const std::size_t at = g * F::lanes;
-        const std::size_t here = count - at < F::lanes ? count - at : F::lanes;
-        const typename F::ints n = F::load(numbers + at, here);
-        typename F::ints mg;
-        F::split_twos(n, mg, two_sum[g]);
-        mg = F::select_ints(F::active(n, here), mg, F::ones());
-        three_sum[g] = F::ones();
-        five_sum[g] = F::ones();
-        threes[listed_threes] = static_cast<std::uint16_t>(g);
-        listed_threes += divide_once<F, 1>(mg, three_sum[g]);
-        fives[listed_fives] = static_cast<std::uint16_t>(g);
-        listed_fives += divide_once<F, 2>(mg, five_sum[g]);
-        m[g] = mg;
-    }
-    divide_out<F, 1>(m, three_sum, threes, listed_threes);
-    divide_out<F, 2>(m, five_sum, fives, listed_fives);
-    // The bounds two groups at a time, and the last by itself where their
-    // number is odd.
-    std::size_t g = 0;
-    for (; g + 2 <= groups; g += 2) {
-        const std::size_t at = g * F::lanes;
-        const std::size_t here = count - at - F::lanes < F::lanes ? count - at - F::lanes : F::lanes;
-        using P = twice<F>;
-        const typename P::ints n{F::load(numbers + at, F::lanes), F::load(numbers + at + F::lanes, here)};
-        const typename P::mask active{F::below_2_31(n.first, F::in_use(F::lanes)),
-                                      F::below_2_31(n.second, F::in_use(here))};
-        const typename P::reals quotient{quotient_of_ints<F>(m[g], b), quotient_of_ints<F>(m[g + 1], b)};
-        const typename P::mask both =
-            decide<P>(n, active, {m[g], m[g + 1]}, {two_sum[g], two_sum[g + 1]}, {three_sum[g], three_sum[g + 1]},
-                      {five_sum[g], five_sum[g + 1]}, quotient);
-        open[g] = F::bits(both.first);
-        open[g + 1] = F::bits(both.second);
-    }
-    if (g < groups) {
-        const std::size_t at = g * F::lanes;
-        const typename F::ints n = F::load(numbers + at, count - at);
-        const typename F::mask active = F::below_2_31(n, F::in_use(count - at));
-        open[g] = F::bits(
-            decide<F>(n, active, m[g], two_sum[g], three_sum[g], five_sum[g], quotient_of_ints<F>(m[g], b)));
+        const std::size_t here = in_group(count, g * F::lanes, F::lanes);
+        const typename F::ints n = F::load(numbers + g * F::lanes, here);
+        typename F::ints m;
+        F::split_twos(n, m, state.two_sum[g]);
+        m = F::select_ints(F::active(n, here), m, F::ones());
+        state.three_sum[g] = F::ones();
+        state.five_sum[g] = F::ones();
+        state.threes[state.listed_threes] = static_cast<std::uint16_t>(g);
+        state.listed_threes += divide_step<F, 1>(m, state.three_sum[g]);
+        state.fives[state.listed_fives] = static_cast<std::uint16_t>(g);
+        state.listed_fives += divide_step<F, 2>(m, state.five_sum[g]);
+        state.m[g] = m;
     }
 }
 
-// count, with the first check in passes over a part of the batch at a time.
+// Step 3 for group g of numbers[0, count): the bits of its lanes that the
+// bounds cannot rule out; and for groups g and g + 1 side by side (g + 1
+// the last group, or whole), into open[g] and open[g + 1].
 template <typename F>
-[[gnu::always_inline]] THIS_FORM inline std::size_t count_in_passes(std::uint32_t* numbers, std::size_t count)
+[[gnu::always_inline]] THIS_FORM inline unsigned bounds_of_one(const std::uint32_t* numbers, std::size_t count,
+                                                               std::size_t g, const part_state<F>& state,
+                                                               const growth_bounds& b)
 {
-    const bounds b = make_bounds();
-    unsigned open[part_groups];
+    const std::size_t here = in_group(count, g * F::lanes, F::lanes);
+    const typename F::ints n = F::load(numbers + g * F::lanes, here);
+    const typename F::mask active = F::below_2_31(n, F::in_use(here));
+    return F::bits(rule_out_by_bounds<F>(n, active, state.m[g], state.two_sum[g], state.three_sum[g],
+                                         state.five_sum[g], growth_ratio<F>(state.m[g], b)));
+}
+
+template <typename F>
+[[gnu::always_inline]] THIS_FORM inline void bounds_of_two(const std::uint32_t* numbers, std::size_t count,
+                                                           std::size_t g, const part_state<F>& state,
+                                                           const growth_bounds& b, unsigned* open)
+{
+    using P = two_groups<F>;
+    const std::size_t here = in_group(count, (g + 1) * F::lanes, F::lanes);
+    const typename P::ints n{F::load(numbers + g * F::lanes, F::lanes), F::load(numbers + (g + 1) * F::lanes, here)};
+    const typename P::mask active{F::below_2_31(n.first, F::in_use(F::lanes)),
+                                  F::below_2_31(n.second, F::in_use(here))};
+    const typename P::reals ratio{growth_ratio<F>(state.m[g], b), growth_ratio<F>(state.m[g + 1], b)};
+    const typename P::mask both = rule_out_by_bounds<P>(
+        n, active, {state.m[g], state.m[g + 1]}, {state.two_sum[g], state.two_sum[g + 1]},
+        {state.three_sum[g], state.three_sum[g + 1]}, {state.five_sum[g], state.five_sum[g + 1]}, ratio);
+    open[g] = F::bits(both.first);
+    open[g + 1] = F::bits(both.second);
+}
+
+// The first check of numbers[0, count), count <= part_size, its steps in
+// turn: open[g] gets the bits of the lanes of group g, numbers[g * F::lanes,
+// ...), that it cannot rule out.
+template <typename F>
+[[gnu::always_inline]] THIS_FORM inline void check_part(const std::uint32_t* numbers, std::size_t count,
+                                                        const growth_bounds& b, unsigned* open)
+{
+    part_state<F> state;
+    const std::size_t groups = (count + F::lanes - 1) / F::lanes;
+    first_pass<F>(numbers, count, groups, state);
+    divide_out_listed<F, 1>(state.m, state.three_sum, state.threes, state.listed_threes);
+    divide_out_listed<F, 2>(state.m, state.five_sum, state.fives, state.listed_fives);
+    std::size_t g = 0;
+    if constexpr (F::groups_at_once == 2)
+        for (; g + 2 <= groups; g += 2)
+            bounds_of_two<F>(numbers, count, g, state, b, open);
+    for (; g < groups; ++g)
+        open[g] = bounds_of_one<F>(numbers, count, g, state, b);
+}
+
+// Moves the numbers of the group at numbers[at] whose bits are set in
+// `open` to numbers[left, ...), over numbers already checked, and returns
+// the new left.
+inline std::size_t keep_open(std::uint32_t* numbers, std::size_t at, unsigned open, std::size_t left)
+{
+    for (unsigned bits = open; bits != 0; bits &= bits - 1)
+        numbers[left++] = numbers[at + static_cast<std::size_t>(std::countr_zero(bits))];
+    return left;
+}
+
+// How many of numbers[0, count) perfectfilter reports: the first check a
+// part at a time, the numbers it cannot rule out packed to the front of the
+// array (over numbers already checked) and asked of is_perfect by the
+// portable count.
+template <typename F>
+[[gnu::always_inline]] THIS_FORM inline std::size_t count(std::uint32_t* numbers, std::size_t count)
+{
+    const growth_bounds b = make_growth_bounds();
+    unsigned open[part_groups<F>];
     std::size_t left = 0;
-    for (std::size_t first = 0; first < count; first += part_size<F>) {
-        const std::size_t in_part = count - first < part_size<F> ? count - first : part_size<F>;
+    for (std::size_t first = 0; first < count; first += part_size) {
+        const std::size_t in_part = count - first < part_size ? count - first : part_size;
         check_part<F>(numbers + first, in_part, b, open);
         for (std::size_t g = 0; g * F::lanes < in_part; ++g)
             left = keep_open(numbers, first + g * F::lanes, open[g], left);
@@ -427,30 +412,19 @@ template <typename F>
     return count_large_perfect_portable(numbers, left);
 }
 
-// The first check in passes by itself, for the tests: kept[i] set where it
-// cannot rule out numbers[i], for any count.
+// The first check by itself, for the tests: kept[i] set where it cannot
+// rule out numbers[i], for any count, in parts as count takes them.
 template <typename F>
-[[gnu::always_inline]] THIS_FORM inline void kept_in_passes(const std::uint32_t* numbers, std::size_t count,
-                                                  bool* kept)
+[[gnu::always_inline]] THIS_FORM inline void kept(const std::uint32_t* numbers, std::size_t count, bool* kept)
 {
-    const bounds b = make_bounds();
-    unsigned open[part_groups];
-    for (std::size_t first = 0; first < count; first += part_size<F>) {
-        const std::size_t in_part = count - first < part_size<F> ? count - first : part_size<F>;
+    const growth_bounds b = make_growth_bounds();
+    unsigned open[part_groups<F>];
+    for (std::size_t first = 0; first < count; first += part_size) {
+        const std::size_t in_part = count - first < part_size ? count - first : part_size;
         check_part<F>(numbers + first, in_part, b, open);
         for (std::size_t i = 0; i < in_part; ++i)
             kept[first + i] = (open[i / F::lanes] >> (i % F::lanes) & 1) != 0;
     }
-}
-
-// The first check by itself, for the tests: bit i set where it cannot rule
-// out numbers[i], for count <= F::lanes numbers.
-template <typename F>
-[[gnu::always_inline]] THIS_FORM inline unsigned keeps(const std::uint32_t* numbers, std::size_t count)
-{
-    typename F::mask open;
-    cannot_rule_out<F>(F::load(numbers, count), F::in_use(count), make_bounds(), open);
-    return F::bits(open);
 }
 
 }  // namespace first_check_lanes

@@ -39,7 +39,8 @@
 #define SPLIT_AVX2_TARGET X86_AVX2_FEATURES
 #define SPLIT_AVX512_TARGET X86_AVX512F_FEATURES ",avx512bw,avx512vl,avx512vbmi2"
 // The 128-bit forms written once in generic vectors (processor/lanes_128.h):
-// SSE4.1's 32-bit multiplication and unsigned minimum.
+// SSE4.1's 32-bit multiplication and unsigned minimum, and its rounding of
+// doubles (perfectfilter/first_check_128.cpp).
 #define LANES_128_TARGET "sse3,ssse3,sse4.1"
 // The small-number counts (primefilter/count_small_primes_avx2.cpp,
 // perfectfilter/count_small_perfect_avx2.cpp, and their _avx512.cpp): at

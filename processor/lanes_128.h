@@ -7,8 +7,8 @@
 // their element-wise operators and shuffles each compiler turns into the
 // processor's own instructions. What generic vectors have no way to say,
 // the byte and lane masks, a shuffle of bytes by a control known only when
-// running, bytes plus a hundred times others as they widen, and a value the
-// optimiser may not see into, comes from one small file for each
+// running, bytes plus a hundred times others as they widen, doubles rounded
+// to whole numbers, and a value the optimiser may not see into, comes from one small file for each
 // instruction set (lanes_128_sse2.h, lanes_128_neon.h).
 //
 // A form's functions compiled COMPILED_FOR_128(LANES_128_TARGET) may use,
@@ -35,6 +35,10 @@ namespace lanes_128 {
 using u8x16 = std::uint8_t __attribute__((vector_size(16)));
 using u16x8 = std::uint16_t __attribute__((vector_size(16)));
 using u32x4 = std::uint32_t __attribute__((vector_size(16)));
+using i32x4 = std::int32_t __attribute__((vector_size(16)));
+using i64x2 = std::int64_t __attribute__((vector_size(16)));
+using f32x4 = float __attribute__((vector_size(16)));
+using f64x2 = double __attribute__((vector_size(16)));
 
 inline u8x16 load(const char* p)
 {

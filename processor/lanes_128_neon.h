@@ -1,8 +1,8 @@
 // The steps of the 128-bit forms that generic vectors have no operator for,
 // in Advanced SIMD (aarch64): the byte mask and the mask of 32-bit lanes, a
 // shuffle of bytes by a control not known when compiling, bytes plus a
-// hundred times others as they widen, and a value the optimiser may not see
-// into. Advanced SIMD has no byte mask instruction: each byte (all ones or
+// hundred times others as they widen, doubles rounded to whole numbers, and
+// a value the optimiser may not see into. Advanced SIMD has no byte mask instruction: each byte (all ones or
 // zero) keeps only its own bit of a byte, and pairwise additions, which
 // cannot carry as no two kept bits share a place, add eight bytes into one.
 #pragma once
@@ -62,6 +62,42 @@ inline u16x8 plus_hundred_times(u8x16 ones, u8x16 hundreds)
         return reinterpret_cast<u16x8>(vmlal_u8(vmovl_u8(vget_low_u8(o)), vget_low_u8(h), vdup_n_u8(100)));
     else
         return reinterpret_cast<u16x8>(vmlal_high_u8(vmovl_high_u8(o), h, vdupq_n_u8(100)));
+}
+
+// Lanes 0 and 1 (`half` 0) or 2 and 3 (`half` 1) of `v` as doubles, each
+// exactly (widened, then scvtf; fcvtl).
+template <int half>
+inline f64x2 doubles_of(i32x4 v)
+{
+    static_assert(half == 0 || half == 1);
+    const auto x = reinterpret_cast<int32x4_t>(v);
+    if constexpr (half == 0)
+        return reinterpret_cast<f64x2>(vcvtq_f64_s64(vmovl_s32(vget_low_s32(x))));
+    else
+        return reinterpret_cast<f64x2>(vcvtq_f64_s64(vmovl_high_s32(x)));
+}
+
+template <int half>
+inline f64x2 doubles_of(f32x4 v)
+{
+    static_assert(half == 0 || half == 1);
+    const auto x = reinterpret_cast<float32x4_t>(v);
+    if constexpr (half == 0)
+        return reinterpret_cast<f64x2>(vcvt_f64_f32(vget_low_f32(x)));
+    else
+        return reinterpret_cast<f64x2>(vcvt_high_f64_f32(x));
+}
+
+// Each double rounded up (frintp), or to the nearest whole number, ties to
+// even (frintn).
+inline f64x2 round_up(f64x2 x)
+{
+    return reinterpret_cast<f64x2>(vrndpq_f64(reinterpret_cast<float64x2_t>(x)));
+}
+
+inline f64x2 round_to_nearest(f64x2 x)
+{
+    return reinterpret_cast<f64x2>(vrndnq_f64(reinterpret_cast<float64x2_t>(x)));
 }
 
 }  // namespace lanes_128

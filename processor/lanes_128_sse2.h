@@ -1,11 +1,12 @@
 // The steps of the 128-bit forms that generic vectors have no operator
 // for, in SSE2: the high bit of each byte or lane gathered into a bit mask,
-// and a value the optimiser may not see into; and with SSSE3, a shuffle of
+// and a value the optimiser may not see into; with SSSE3, a shuffle of
 // bytes by a control not known when compiling and bytes plus a hundred
-// times others as they widen.
+// times others as they widen; with SSE4.1, doubles rounded to whole numbers.
 #pragma once
 
 #include <emmintrin.h>
+#include <smmintrin.h>
 #include <tmmintrin.h>
 
 namespace lanes_128 {
@@ -56,6 +57,42 @@ __attribute__((target("ssse3"))) inline u16x8 plus_hundred_times(u8x16 ones, u8x
     const u8x16 weights = {1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100};
     return reinterpret_cast<u16x8>(
         _mm_maddubs_epi16(reinterpret_cast<__m128i>(pairs), reinterpret_cast<__m128i>(weights)));
+}
+
+// Lanes 0 and 1 (`half` 0) or 2 and 3 (`half` 1) of `v` as doubles, each
+// exactly (cvtdq2pd, cvtps2pd).
+template <int half>
+inline f64x2 doubles_of(i32x4 v)
+{
+    static_assert(half == 0 || half == 1);
+    __m128i x = reinterpret_cast<__m128i>(v);
+    if constexpr (half == 1)
+        x = _mm_unpackhi_epi64(x, x);
+    return reinterpret_cast<f64x2>(_mm_cvtepi32_pd(x));
+}
+
+template <int half>
+inline f64x2 doubles_of(f32x4 v)
+{
+    static_assert(half == 0 || half == 1);
+    __m128 x = reinterpret_cast<__m128>(v);
+    if constexpr (half == 1)
+        x = _mm_movehl_ps(x, x);
+    return reinterpret_cast<f64x2>(_mm_cvtps_pd(x));
+}
+
+// Each double rounded up, or to the nearest whole number (ties to even).
+// SSE4.1 (roundpd): only a form taken where the processor has it may call
+// these.
+__attribute__((target("sse4.1"))) inline f64x2 round_up(f64x2 x)
+{
+    return reinterpret_cast<f64x2>(_mm_round_pd(reinterpret_cast<__m128d>(x), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
+}
+
+__attribute__((target("sse4.1"))) inline f64x2 round_to_nearest(f64x2 x)
+{
+    return reinterpret_cast<f64x2>(
+        _mm_round_pd(reinterpret_cast<__m128d>(x), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
 }
 
 }  // namespace lanes_128

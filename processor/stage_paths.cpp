@@ -64,6 +64,8 @@ path_name name_of(first_check_path path)
         return {512, "avx512"};
     case first_check_path::avx2:
         return {256, "avx2"};
+    case first_check_path::lanes_128:
+        return {128, lanes_128_instructions("sse4.1")};
     default:
         return portable;
     }

@@ -18,7 +18,7 @@ enum class split_path { portable, lanes_128, avx2, avx512 };
 // The small-number counts of both tests.
 enum class small_count_path { portable, lanes_128, avx2, avx512 };
 // perfectfilter's first check of large numbers (count_large_perfect).
-enum class first_check_path { portable, avx2, avx512 };
+enum class first_check_path { portable, lanes_128, avx2, avx512 };
 // The block run's reader (take_plain_numbers): window_128 reads by 32-byte
 // windows only; stride_128, avx2 and avx512 take the blocks of short numbers
 // at a fixed stride first, then the windows.
@@ -74,12 +74,16 @@ constexpr small_count_path small_count_path_for(const processor_features& has)
     return built_with_128 && (has.sse2 || has.asimd) ? small_count_path::lanes_128 : small_count_path::portable;
 }
 
+// The 128-bit form needs SSE4.1 on x86-64, Advanced SIMD on aarch64.
 constexpr first_check_path first_check_path_for(const processor_features& has)
 {
     if (built_with_avx512 && has_every_feature(has, FIRST_CHECK_AVX512_TARGET))
         return first_check_path::avx512;
-    return built_with_avx2 && has_every_feature(has, FIRST_CHECK_AVX2_TARGET) ? first_check_path::avx2
-                                                                              : first_check_path::portable;
+    if (built_with_avx2 && has_every_feature(has, FIRST_CHECK_AVX2_TARGET))
+        return first_check_path::avx2;
+    if (built_with_128 && (has_every_feature(has, LANES_128_TARGET) || has.asimd))
+        return first_check_path::lanes_128;
+    return first_check_path::portable;
 }
 
 // The AVX-512 reader runs the AVX2 reader's windows too, so it needs both

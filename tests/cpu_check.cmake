@@ -45,7 +45,7 @@ endif()
 # model | the paths it must take | at MAX_VECTOR_BITS 128 (at 0: portable)
 set(no_ssse3 "wheel_divisor 0 portable wheel_batch 0 portable small_counts 128 sse2 first_check 0 portable reader 128 sse2 split 0 portable")
 set(no_sse41 "wheel_divisor 0 portable wheel_batch 0 portable small_counts 128 sse2 first_check 0 portable reader 128 ssse3 split 0 portable")
-set(sse41 "wheel_divisor 0 portable wheel_batch 128 sse4.1 small_counts 128 sse2 first_check 0 portable reader 128 ssse3 split 128 sse4.1")
+set(sse41 "wheel_divisor 0 portable wheel_batch 128 sse4.1 small_counts 128 sse2 first_check 128 sse4.1 reader 128 ssse3 split 128 sse4.1")
 set(models
     "core2duo,-ssse3|${no_ssse3}|${no_ssse3}"
     "core2duo|${no_sse41}|${no_sse41}"

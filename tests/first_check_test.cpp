@@ -25,8 +25,8 @@ using check_form = tested_form<std::size_t (*)(std::uint32_t*, std::size_t)>;
 const check_form check_forms[] = {
     {"count_large_perfect", count_large_perfect, no_target},
     {"count_large_perfect_portable", count_large_perfect_portable, no_target},
+    {"count_large_perfect_128", FORM_128(count_large_perfect_128), LANES_128_TARGET},
     {"count_large_perfect_avx2", FORM_AVX2(count_large_perfect_avx2), FIRST_CHECK_AVX2_TARGET},
-    {"count_large_perfect_avx2_groups", FORM_AVX2(count_large_perfect_avx2_groups), FIRST_CHECK_AVX2_TARGET},
     {"count_large_perfect_avx512", FORM_AVX512(count_large_perfect_avx512), FIRST_CHECK_AVX512_TARGET},
 };
 
@@ -161,7 +161,7 @@ TEST_P(first_check, counts_batches_of_every_length)
     }
 }
 
-#ifdef NUMBERFILTERS_HAVE_AVX2
+#if defined(NUMBERFILTERS_HAVE_128) || defined(NUMBERFILTERS_HAVE_AVX2)
 // The first check of divisor_sum.cpp written plainly, with exact integers:
 // whether some target 2n + j * 2^32 with sigma(f) * (m + 1) <= T <
 // sigma(f) * m * product / below is a multiple of sigma(f), for f the part
@@ -200,23 +200,10 @@ bool first_check_may_report(std::uint32_t n)
 // cannot rule out numbers[i].
 using keep_form = tested_form<void (*)(const std::uint32_t*, std::size_t, bool*)>;
 
-// A form's check of one group at a time, `lanes` numbers, as its count in
-// groups takes them.
-template <unsigned (*keeps)(const std::uint32_t*, std::size_t), std::size_t lanes>
-void kept_in_groups(const std::uint32_t* numbers, std::size_t count, bool* kept)
-{
-    for (std::size_t i = 0; i < count; i += lanes) {
-        const std::size_t here = count - i < lanes ? count - i : lanes;
-        const unsigned bits = keeps(numbers + i, here);
-        for (std::size_t k = 0; k < here; ++k)
-            kept[i + k] = (bits >> k & 1) != 0;
-    }
-}
-
 const keep_form keep_forms[] = {
-    {"avx2", first_check_kept_avx2, FIRST_CHECK_AVX2_TARGET},
-    {"avx2_groups", kept_in_groups<first_check_keeps_avx2, 4>, FIRST_CHECK_AVX2_TARGET},
-    {"avx512", FORM_AVX512((kept_in_groups<first_check_keeps_avx512, 8>)), FIRST_CHECK_AVX512_TARGET},
+    {"lanes_128", FORM_128(first_check_kept_128), LANES_128_TARGET},
+    {"avx2", FORM_AVX2(first_check_kept_avx2), FIRST_CHECK_AVX2_TARGET},
+    {"avx512", FORM_AVX512(first_check_kept_avx512), FIRST_CHECK_AVX512_TARGET},
 };
 
 class first_check_vectors : public form_test<keep_form> {};
@@ -245,7 +232,7 @@ std::vector<std::uint32_t> numbers_to_check()
 // Each vector form rules out only numbers the exact check rules out, and
 // decides nearly every number the exact check decides: over the whole list
 // at once, and in runs of every length around a group's and a part's
-// (512 numbers) at shifting offsets, so that every lane of every group and
+// (2048 numbers) at shifting offsets, so that every lane of every group and
 // every edge of a part holds each kind of number.
 TEST_P(first_check_vectors, rule_out_only_what_the_exact_check_does)
 {
@@ -268,7 +255,8 @@ TEST_P(first_check_vectors, rule_out_only_what_the_exact_check_does)
     EXPECT_LT(kept_count, exact_kept + numbers.size() / 100);
 
     std::size_t at = 0;
-    for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 511, 512, 513, 1023, 1024, 1025, 3000}) {
+    for (const std::size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 511, 512, 513, 1023, 1024, 1025,
+                                      2047, 2048, 2049, 3000, 4095, 4096, 4097, 5000}) {
         for (int shift = 0; shift < 8 && at + length <= numbers.size(); ++shift, at += length + 1) {
             std::unique_ptr<bool[]> run(new bool[length]);
             GetParam().function(numbers.data() + at, length, run.get());

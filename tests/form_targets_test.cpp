@@ -41,6 +41,8 @@ const vector_form every_form[] = {
      [](const processor_features& has) { return split_path_for(has) == split_path::avx512; }},
     {"LANES_128_TARGET", 128, LANES_128_TARGET, "",
      [](const processor_features& has) { return wheel_batch_path_for(has) == wheel_batch_path::lanes_128; }},
+    {"LANES_128_TARGET_first_check", 128, LANES_128_TARGET, "",
+     [](const processor_features& has) { return first_check_path_for(has) == first_check_path::lanes_128; }},
     {"SMALL_COUNTS_AVX2_TARGET", 256, SMALL_COUNTS_AVX2_TARGET, "",
      [](const processor_features& has) { return small_count_path_for(has) == small_count_path::avx2; }},
     {"SMALL_COUNTS_AVX512_TARGET", 512, SMALL_COUNTS_AVX512_TARGET, "",

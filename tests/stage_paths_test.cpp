@@ -77,21 +77,28 @@ TEST(stage_paths, the_small_counts_take_each_width_only_with_all_it_needs_and_av
     }
 }
 
-// Every combination of the features the two forms' targets name: each one
-// missing alone keeps its form from being taken.
+// Every combination of the features the three forms' targets name: each one
+// missing alone keeps its form from being taken (SSE4.1 the 128-bit one and,
+// as the wider ones are compiled for it too, those); Advanced SIMD alone
+// takes the 128-bit form.
 TEST(stage_paths, the_first_check_takes_each_form_only_with_every_feature_its_target_names)
 {
+    const first_check_path lanes_128 = built_with_128 ? first_check_path::lanes_128 : first_check_path::portable;
     bool processor_features::*const names[] = {&processor_features::avx2,     &processor_features::popcnt,
                                                &processor_features::fma,      &processor_features::avx512f,
                                                &processor_features::avx512vl, &processor_features::avx512dq,
-                                               &processor_features::avx512cd};
-    for (unsigned bits = 0; bits < 128; ++bits) {
-        const first_check_path avx2 =
-            built_with_avx2 && (bits & 3) == 3 ? first_check_path::avx2 : first_check_path::portable;
+                                               &processor_features::avx512cd, &processor_features::sse41};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        const bool sse41 = (bits & 128) != 0;
+        const first_check_path narrow = sse41 ? lanes_128 : first_check_path::portable;
+        const first_check_path avx2 = built_with_avx2 && sse41 && (bits & 3) == 3 ? first_check_path::avx2 : narrow;
         EXPECT_EQ(first_check_path_for(with(bits, names)),
-                  bits == 127 && built_with_avx512 ? first_check_path::avx512 : avx2)
+                  bits == 255 && built_with_avx512 ? first_check_path::avx512 : avx2)
             << bits;
     }
+    processor_features arm{};
+    arm.asimd = true;
+    EXPECT_EQ(first_check_path_for(arm), lanes_128);
 }
 
 // Every combination of eight features the wider readers are compiled for:
@@ -179,6 +186,7 @@ TEST(stage_paths, this_processor_takes_the_paths_its_features_give)
     // Every ARMv8-A processor has Advanced SIMD.
     EXPECT_TRUE(this_processor().asimd);
     EXPECT_EQ(chosen.wheel_batch, built_with_128 ? wheel_batch_path::lanes_128 : wheel_batch_path::portable);
+    EXPECT_EQ(chosen.first_check, built_with_128 ? first_check_path::lanes_128 : first_check_path::portable);
 #endif
 }
 

@@ -122,6 +122,14 @@ inline simde__m256i mm256_lzcnt_epi32(simde__m256i a)
     return vector_of<simde__m256i>(l);
 }
 
+inline simde__m512i mm512_lzcnt_epi32(simde__m512i a)
+{
+    auto l = lanes_of<std::uint32_t>(a);
+    for (auto& lane : l.at)
+        lane = static_cast<std::uint32_t>(std::countl_zero(lane));  // 32 for 0
+    return vector_of<simde__m512i>(l);
+}
+
 inline simde__mmask8 mm256_mask_cmplt_epu32_mask(simde__mmask8 k, simde__m256i a, simde__m256i b)
 {
     return below_u32(k, a, b);
@@ -165,6 +173,11 @@ inline simde__m512i mm512_cvtepu8_epi16(simde__m256i a)
 inline simde__m512d mm512_cvtepu32_pd(simde__m256i a)
 {
     return convert<simde__m512d, double, std::uint32_t>(a);
+}
+
+inline simde__m512d mm512_cvtps_pd(simde__m256 a)
+{
+    return convert<simde__m512d, double, float>(a);
 }
 
 // The 32-bit lanes of a in k stored at p; the memory of the others is
@@ -286,6 +299,9 @@ inline simde__m512d mm512_roundscale_pd(simde__m512d a, int imm8)
 #ifndef _mm256_lzcnt_epi32
 #define _mm256_lzcnt_epi32 emulated_avx512::mm256_lzcnt_epi32
 #endif
+#ifndef _mm512_lzcnt_epi32
+#define _mm512_lzcnt_epi32 emulated_avx512::mm512_lzcnt_epi32
+#endif
 #ifndef _mm256_mask_cmplt_epu32_mask
 #define _mm256_mask_cmplt_epu32_mask emulated_avx512::mm256_mask_cmplt_epu32_mask
 #endif
@@ -312,6 +328,9 @@ inline simde__m512d mm512_roundscale_pd(simde__m512d a, int imm8)
 #endif
 #ifndef _mm512_cvtepu32_pd
 #define _mm512_cvtepu32_pd emulated_avx512::mm512_cvtepu32_pd
+#endif
+#ifndef _mm512_cvtps_pd
+#define _mm512_cvtps_pd emulated_avx512::mm512_cvtps_pd
 #endif
 #ifndef _mm512_mask_storeu_epi32
 #define _mm512_mask_storeu_epi32 emulated_avx512::mm512_mask_storeu_epi32
