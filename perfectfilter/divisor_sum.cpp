@@ -5,6 +5,7 @@
 
 #include "square_root.h"
 #include "wheel_divisor.h"
+#include "wide_product.h"
 
 namespace {
 
@@ -66,20 +67,19 @@ growth_bound growth_bound_of(std::uint32_t m, std::uint32_t turn)
 // T = 2n + j * 2^32 has sigma * (m + 1) <= T < sigma * m * product / below,
 // and sigma divides it. (For j = 0, sigma dividing 2n = 2fm is sigma /
 // gcd(sigma, 2f) dividing m.) The upper bound is compared exactly, as T *
-// below < sigma * m * product in 128 bits: T and sigma * m are below 2^37,
-// below and product at most m < 2^31.
+// below < sigma * m * product in 128 bits (wide_product.h): T and sigma * m
+// are below 2^37, below and product at most m < 2^31.
 bool cannot_be_reported(std::uint32_t n, std::uint64_t sigma, std::uint32_t m, std::uint32_t turn)
 {
     const std::uint64_t lowest = sigma * (std::uint64_t{m} + 1);
     const growth_bound bound = growth_bound_of(m, turn);
-    using wide = unsigned __int128;
-    const wide highest = wide{sigma * m} * bound.product;
+    const std::uint64_t sigma_m = sigma * m;
 
     constexpr std::uint64_t wrap = std::uint64_t{1} << 32;
     std::uint64_t target = 2 * std::uint64_t{n};
     if (target < lowest)
         target += (lowest - target + wrap - 1) / wrap * wrap;  // the first 2n + j * 2^32 >= lowest
-    for (; wide{target} * bound.below < highest; target += wrap)
+    for (; product_below(target, bound.below, sigma_m, bound.product); target += wrap)
         if (target % sigma == 0)
             return false;
     return true;
