@@ -1,10 +1,11 @@
 // Which small numbers perfectfilter reports, many side by side: the
 // algorithm of the vector counts written once, in the compiler's generic
 // vectors of 16-bit lanes, so that each instruction set's file only names
-// its width (eight lanes at 128 bits, sixteen for AVX2). The AVX-512 form
-// (count_small_perfect_avx512.cpp) takes the same candidates and divisor
-// sum, in its intrinsics' masks and masked additions, which the compiler's
-// generic vectors do not reach.
+// its width (eight lanes at 128 bits, sixteen for AVX2, and one for the
+// portable count, which the compiler makes plain integer code of). The
+// AVX-512 form (count_small_perfect_avx512.cpp) takes the same candidates
+// and divisor sum, in its intrinsics' masks and masked additions, which the
+// compiler's generic vectors do not reach.
 #pragma once
 
 #include <cstddef>
