@@ -28,10 +28,24 @@ constexpr wide_number wide_product(std::uint64_t a, std::uint64_t b)
     return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32), (middle << 32) | (low_low & low_32)};
 }
 
-// Whether a * b < c * d, exactly: the high halves first, then the low.
-constexpr bool product_below(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d)
+// Whether a * b < c * d, exactly, from the products in halves: the high
+// halves first, then the low.
+constexpr bool product_below_in_halves(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d)
 {
     const wide_number left = wide_product(a, b);
     const wide_number right = wide_product(c, d);
     return left.high != right.high ? left.high < right.high : left.low < right.low;
+}
+
+// The same in the compiler's 128-bit integers where the target has them
+// (64-bit targets, where a 64 x 64-bit product is one or two instructions,
+// against four and the additions in halves), and in halves elsewhere.
+constexpr bool product_below(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d)
+{
+#ifdef __SIZEOF_INT128__
+    using wide = unsigned __int128;
+    return wide{a} * b < wide{c} * d;
+#else
+    return product_below_in_halves(a, b, c, d);
+#endif
 }

@@ -1,8 +1,9 @@
-// The exact comparison of two 64-bit products against products made by
-// shifting and adding, one bit of a factor at a time, into two 64-bit
-// halves: dense around the sizes where the halves' carries happen (2^32,
-// 2^64, and products on both sides of them), and in the range the early
-// stop of perfectfilter's divisor sum takes.
+// The exact comparison of two 64-bit products, in halves and as the build
+// takes it (in 128-bit integers where the target has them), against
+// products made by shifting and adding, one bit of a factor at a time, into
+// two 64-bit halves: dense around the sizes where the halves' carries
+// happen (2^32, 2^64, and products on both sides of them), and in the range
+// the early stop of perfectfilter's divisor sum takes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,6 +38,14 @@ bool below_by_shifts(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uin
     return left.high < right.high || (left.high == right.high && left.low < right.low);
 }
 
+// Each form of the comparison: in halves, which every target has, and the
+// one the build takes.
+struct comparison_form {
+    const char* name;
+    bool (*below)(std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t);
+};
+const comparison_form forms[] = {{"in halves", product_below_in_halves}, {"as built", product_below}};
+
 // Factors around each place where a half's carry or the top bit changes:
 // 0 and 1, and the numbers within 3 of 2^16, 2^31, 2^32, 2^33, 2^37 and
 // 2^48, of 2^63 and below 2^64.
@@ -68,44 +77,46 @@ TEST(wide_product, products_of_the_edge_factors_are_exact)
 // Each pair of edge products compared both ways, and each against itself
 // with a factor one more or one less: products equal, one apart, and one
 // factor apart, near 2^64 and past it.
-TEST(wide_product, comparisons_of_edge_products_are_exact)
+void compare_edge_products(const comparison_form& form)
 {
     const std::vector<std::uint64_t> factors = edge_factors();
     for (const std::uint64_t a : factors)
         for (const std::uint64_t b : factors) {
-            ASSERT_FALSE(product_below(a, b, a, b)) << a << " * " << b;
-            ASSERT_FALSE(product_below(a, b, b, a)) << a << " * " << b;
+            ASSERT_FALSE(form.below(a, b, a, b)) << a << " * " << b;
+            ASSERT_FALSE(form.below(a, b, b, a)) << a << " * " << b;
             for (const std::uint64_t c : {a - 1, a + 1, b - 1, b + 1})
                 for (const std::uint64_t d : {a, b})
-                    ASSERT_EQ(product_below(a, b, c, d), below_by_shifts(a, b, c, d)) << a << " * " << b << " vs " << c << " * " << d;
+                    ASSERT_EQ(form.below(a, b, c, d), below_by_shifts(a, b, c, d))
+                        << a << " * " << b << " vs " << c << " * " << d;
         }
     for (const std::uint64_t a : factors)
         for (const std::uint64_t b : factors)
             for (const std::uint64_t c : factors)
-                ASSERT_EQ(product_below(a, b, c, b + 1), below_by_shifts(a, b, c, b + 1)) << a << " " << b << " " << c;
+                ASSERT_EQ(form.below(a, b, c, b + 1), below_by_shifts(a, b, c, b + 1)) << a << " " << b << " " << c;
 }
 
 // Products that differ only in their high half, or only in the lowest bit
 // of the low half, where the carry out of the middle column decides.
-TEST(wide_product, comparisons_where_one_half_decides_are_exact)
+void compare_where_one_half_decides(const comparison_form& form)
 {
     const std::uint64_t top = 0xffffffffffffffffull;
+    const std::uint64_t two_32 = std::uint64_t{1} << 32;
     // (2^64 - 2)(2^64 - 1) against (2^64 - 1)^2, the largest products.
-    EXPECT_TRUE(product_below(top - 1, top, top, top));
-    EXPECT_FALSE(product_below(top, top, top - 1, top));
-    // 2^32 * 2^32 = 2^64 against (2^64 - 1) * 1: only the high half differs.
-    EXPECT_TRUE(product_below(top, 1, std::uint64_t{1} << 32, std::uint64_t{1} << 32));
-    EXPECT_FALSE(product_below(std::uint64_t{1} << 32, std::uint64_t{1} << 32, top, 1));
-    // (2^32 + 1)^2 = 2^64 + 2^33 + 1 against 2^64 + 2^33: the low bit.
-    const std::uint64_t above = (std::uint64_t{1} << 32) + 1;
-    EXPECT_TRUE(product_below(std::uint64_t{1} << 33, (std::uint64_t{1} << 31) + 1, above, above));
-    EXPECT_FALSE(product_below(above, above, std::uint64_t{1} << 33, (std::uint64_t{1} << 31) + 1));
+    EXPECT_TRUE(form.below(top - 1, top, top, top));
+    EXPECT_FALSE(form.below(top, top, top - 1, top));
+    // (2^64 - 1) * 1 against 2^32 * 2^32 = 2^64: only the high half differs.
+    EXPECT_TRUE(form.below(top, 1, two_32, two_32));
+    EXPECT_FALSE(form.below(two_32, two_32, top, 1));
+    // 2^33 (2^31 + 1) = 2^64 + 2^33 against (2^32 + 1)^2 = 2^64 + 2^33 + 1:
+    // the lowest bit.
+    EXPECT_TRUE(form.below(2 * two_32, two_32 / 2 + 1, two_32 + 1, two_32 + 1));
+    EXPECT_FALSE(form.below(two_32 + 1, two_32 + 1, 2 * two_32, two_32 / 2 + 1));
 }
 
 // Random factors of the early stop's sizes (targets and sigma * m below
 // 2^37, the bound's terms below 2^31), and random factors of every size,
-// with the right side made equal, one above and one below the left.
-TEST(wide_product, random_comparisons_are_exact)
+// each also against itself with one factor one more.
+void compare_random_products(const comparison_form& form)
 {
     std::mt19937_64 random(31);
     for (int i = 0; i < 200000; ++i) {
@@ -115,9 +126,19 @@ TEST(wide_product, random_comparisons_are_exact)
         const std::uint64_t b = random() >> (64 - bits_b);
         const std::uint64_t c = random() >> (64 - bits_a);
         const std::uint64_t d = random() >> (64 - bits_b);
-        ASSERT_EQ(product_below(a, b, c, d), below_by_shifts(a, b, c, d)) << a << " " << b << " " << c << " " << d;
-        ASSERT_EQ(product_below(a, b, a + 1, b), below_by_shifts(a, b, a + 1, b)) << a << " " << b;
-        ASSERT_EQ(product_below(a + 1, b, a, b), below_by_shifts(a + 1, b, a, b)) << a << " " << b;
+        ASSERT_EQ(form.below(a, b, c, d), below_by_shifts(a, b, c, d)) << a << " " << b << " " << c << " " << d;
+        ASSERT_EQ(form.below(a, b, a + 1, b), below_by_shifts(a, b, a + 1, b)) << a << " " << b;
+        ASSERT_EQ(form.below(a + 1, b, a, b), below_by_shifts(a + 1, b, a, b)) << a << " " << b;
+    }
+}
+
+TEST(wide_product, comparisons_are_exact_in_each_form)
+{
+    for (const comparison_form& form : forms) {
+        SCOPED_TRACE(form.name);
+        compare_edge_products(form);
+        compare_where_one_half_decides(form);
+        compare_random_products(form);
     }
 }
 
