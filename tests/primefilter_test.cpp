@@ -149,6 +149,33 @@ TEST(primefilter, leaves_a_file_just_past_what_it_took)
     }
 }
 
+// The same where the run starts past 2 GiB and past 4 GiB of the file, and
+// just before each, so that the bytes read cross it: the offsets a 32-bit
+// off_t cannot hold, and those a 32-bit size_t cannot. The file is a hole
+// up to there, taking no room on disk.
+TEST(primefilter, leaves_a_file_past_2_and_4_gib_just_past_what_it_took)
+{
+    const std::string blanks(65534, ' ');
+    const std::vector<file_case> cases = {
+        {"7 -1 11 13\n", 1, 0, 4},
+        {"7 x 11 13\n", 1, 1, 2},
+        {"7\x1a 11 -1", 1, 0, 1},
+        {blanks + "7 -1 11 13\n", 1, 0, blanks.size() + 4},
+    };
+    const long long two_gib = 1ll << 31;
+    for (const long long start : {two_gib - 3, two_gib + 200'000'000, 2 * two_gib - 65536, 2 * two_gib + 5})
+        for (const file_case& c : cases) {
+            run_options options;
+            options.input = input_kind::file;
+            options.file_start = start;
+            const run_result r = run_program(program, c.input, options);
+            const std::string where = std::to_string(start) + " " + testing::PrintToString(c.input.substr(c.input.size() > 20 ? c.input.size() - 20 : 0));
+            EXPECT_EQ(r.out, primes(c.primes)) << where;
+            EXPECT_EQ(r.status, c.status) << where;
+            EXPECT_EQ(r.input_offset, start + static_cast<long long>(c.offset)) << where;
+        }
+}
+
 TEST(primefilter, reports_the_168_primes_below_1000)
 {
     std::string input;

@@ -212,8 +212,10 @@ run_result run_program(const std::string& path, std::string_view input, const ru
         in_file = mkstemp(name);
         check(in_file >= 0, "mkstemp");
         unlink(name);
+        // Past a hole of file_start bytes, which takes no room on disk.
+        check(lseek(in_file, options.file_start, SEEK_SET) == options.file_start, "lseek");
         check(write(in_file, input.data(), input.size()) == static_cast<ssize_t>(input.size()), "write");
-        check(lseek(in_file, 0, SEEK_SET) == 0, "lseek");
+        check(lseek(in_file, options.file_start, SEEK_SET) == options.file_start, "lseek");
         child_in = dup(in_file);
         break;
     }

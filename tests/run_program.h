@@ -59,6 +59,7 @@ struct run_options {
     std::size_t send_at_most = ~std::size_t{0};  // with `endless`: close the input after this many bytes
     bool count_output_only = false;  // count standard output's bytes in `out_bytes`, keep none
     std::size_t file_size_limit = 0;  // with limited_file: the child's RLIMIT_FSIZE, with SIGXFSZ ignored
+    long long file_start = 0;  // with input_kind::file: the input lies at this offset, after a hole, and the child starts there
     int seconds = 20;                // the child is killed after this long
     bool watch_calls = false;        // with the call shim: report the child's writes and polls
     call_fault fault = call_fault::none;  // with the call shim
