@@ -96,7 +96,10 @@ std::size_t split_by_octave(const std::uint32_t* first_values, std::size_t befor
 // way.
 std::size_t count_with(wheel_batch_steps steps, std::uint32_t* numbers, std::size_t count)
 {
-    std::uint32_t inverses[most_candidates];
+    // On a cache line's start: left wherever the frame put it, the portable
+    // form's loop over the batch ran W3 at 1.5 times the time on a Zen 5
+    // (bench/RECORD.md, "The inverses on a cache line").
+    alignas(64) std::uint32_t inverses[most_candidates];
     octave_run runs[most_runs];
     std::size_t primes = 0;
     for (std::uint32_t first = 0; count > 0;) {
