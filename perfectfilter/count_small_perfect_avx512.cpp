@@ -14,8 +14,6 @@
 #include "intrinsics_avx512.h"
 #include "small_perfect_lanes.h"
 
-#include <bit>
-
 #if defined(__GNUC__) && !defined(__clang__)
 // GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
 // undefined vector, which its uninitialised-value warning mistakes for a
@@ -24,6 +22,8 @@
 #endif
 
 #define THIS_FORM COMPILED_FOR_AVX512(SMALL_COUNTS_AVX512_TARGET)
+
+#include "lane_count_avx512.h"
 
 namespace {
 
@@ -85,20 +85,7 @@ THIS_FORM std::size_t count_avx512(const std::uint16_t* numbers, std::size_t cou
     c.one = _mm512_set1_epi16(1);
     c.thirty_one = _mm512_set1_epi16(31);
     hide_constants(c);
-    std::size_t reported = 0;
-    std::size_t i = 0;
-    for (; count - i >= 32; i += 32) {
-        const __m512i n = _mm512_loadu_si512(numbers + i);
-        reported += static_cast<std::size_t>(std::popcount(static_cast<std::uint32_t>(reported_in(n, c))));
-    }
-    if (i < count) {
-        // The last few: the lanes past the end neither read nor counted
-        // (0 is not reported).
-        const auto in_use = static_cast<__mmask32>((std::uint32_t{1} << (count - i)) - 1);
-        const __m512i n = _mm512_maskz_loadu_epi16(in_use, numbers + i);
-        reported += static_cast<std::size_t>(std::popcount(static_cast<std::uint32_t>(reported_in(n, c))));
-    }
-    return reported;
+    return count_marked(numbers, count, [&](__m512i n) THIS_FORM { return reported_in(n, c); });
 }
 
 }  // namespace
