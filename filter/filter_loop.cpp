@@ -17,8 +17,8 @@ struct loop_output {
 };
 
 // Counts the batch: writes the report once for each number in it that the
-// test accepts, at once where every line goes out at once, and empties the
-// batch. Returns false if a write failed.
+// test accepts (at once where every line goes out at once: put_lines and
+// put_text see to that), and empties the batch. Returns false if a write failed.
 bool count_batch(number_batch& batch, const loop_output& out)
 {
     if (batch.size == 0)
@@ -26,8 +26,7 @@ bool count_batch(number_batch& batch, const loop_output& out)
     std::size_t accepted = out.test.count(batch.numbers, batch.size);
     batch.size = 0;
     if (out.line.size != 0)
-        return put_lines(out.output, out.stream, out.line, accepted) &&
-               (!out.stream.line_at_once || flush(out.output, out.stream));
+        return put_lines(out.output, out.stream, out.line, accepted);
     for (; accepted > 0; --accepted)
         if (!put_text(out.output, out.stream, out.report))
             return false;

@@ -56,5 +56,5 @@ bool put_lines(text_output& output, const byte_stream& stream, const ready_line&
         if (!keep_room(output, stream))
             return false;
     }
-    return true;
+    return !stream.line_at_once || flush(output, stream);
 }

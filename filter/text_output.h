@@ -51,6 +51,7 @@ inline bool keep_room(text_output& output, const byte_stream& stream)
 bool put_text(text_output& output, const byte_stream& stream, std::string_view text);
 
 // Appends the ready line `count` times (its size is not 0), writing the
-// buffer out whenever it fills, and keeps the invariant. Returns false if a
+// buffer out whenever it fills, and keeps the invariant; then writes it out
+// at once when the stream wants every line at once. Returns false if a
 // write failed.
 bool put_lines(text_output& output, const byte_stream& stream, const ready_line& line, std::size_t count);
