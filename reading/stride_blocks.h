@@ -36,6 +36,23 @@ constexpr std::uint64_t taken_in_block(const block_masks& block, bool line_feed_
                        block.digits >> 1 | std::uint64_t{digit_after} << 63);
 }
 
+// What a stride's judgement of a block needs of it and of the block after
+// it: the bytes of the block it may take, whether the next block's first
+// byte is a digit, and whether that byte is one a number may end before
+// (one the stride takes).
+struct block_seen {
+    std::uint64_t taken;
+    bool digit_next;
+    bool next_taken;
+};
+
+constexpr block_seen see_block(const block_masks& here, const block_masks& next)
+{
+    const bool digit_next = (next.digits & 1) != 0;
+    return {taken_in_block(here, (next.line_feeds & 1) != 0, digit_next), digit_next,
+            (taken_in_block(next, false, false) & 1) != 0};
+}
+
 struct stride_judgement {
     std::uint64_t ends;          // bit i set where a number ends at byte i
     std::uint64_t digit_before;  // bit i set where the byte before byte i is a digit

@@ -156,12 +156,9 @@ THIS_FORM std::size_t take_at_stride_avx2(const char*& pos, const char* end, std
     // hold.
     while (end - p > static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= block / 2) {
         const block_masks next = classify(p + block);
-        const std::uint64_t taken = taken_in_block(here, (next.line_feeds & 1) != 0, (next.digits & 1) != 0);
-        // The first byte of the next block, where this block's last number
-        // may end: a byte the stride takes.
-        const bool next_first_taken = (taken_in_block(next, false, false) & 1) != 0;
+        const block_seen seen = see_block(here, next);
         const stride_judgement judged =
-            judge_stride_block(here.digits, taken, (next.digits & 1) != 0, next_first_taken, previous_digits);
+            judge_stride_block(here.digits, seen.taken, seen.digit_next, seen.next_taken, previous_digits);
         if (!judged.takes)
             break;
         const std::uint64_t ends = judged.ends;
@@ -264,16 +261,12 @@ THIS_FORM std::size_t take_long_at_stride_avx2(const char*& pos, const char* end
     block_masks here = classify(p);
     while (end - p > static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= long_block_numbers) {
         const block_masks next = classify(p + block);
-        const bool digit_next = (next.digits & 1) != 0;
-        const std::uint64_t taken = taken_in_block(here, (next.line_feeds & 1) != 0, digit_next);
-        // The first byte of the next block, where this block's last number
-        // may end: a byte the stride takes.
-        const bool next_first_taken = (taken_in_block(next, false, false) & 1) != 0;
+        const block_seen seen = see_block(here, next);
         const long_stride_judgement judged =
-            judge_long_stride_block(here.digits, taken, digit_next, next_first_taken, previous_digits);
+            judge_long_stride_block(here.digits, seen.taken, seen.digit_next, seen.next_taken, previous_digits);
         if (!judged.takes)
             break;
-        const bool goes_on = (here.digits >> 63 & std::uint64_t{digit_next}) != 0;
+        const bool goes_on = (here.digits >> 63 & std::uint64_t{seen.digit_next}) != 0;
         const int next_run_start = goes_on ? start_of_run_under_way(judged.starts, run_start) : 0;
         if (next_run_start < -static_cast<int>(most_digits))
             break;
