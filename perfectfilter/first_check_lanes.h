@@ -25,7 +25,6 @@
 #pragma once
 
 #include <bit>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -85,7 +84,8 @@ struct growth_bounds {
     float ratio_above[8];
 };
 
-inline growth_bounds make_growth_bounds()
+// Made at compile time: a constant of each form, not work at each count.
+constexpr growth_bounds make_growth_bounds()
 {
     growth_bounds b{{1}, {1.0f}};
     double product = 1;
@@ -96,8 +96,10 @@ inline growth_bounds make_growth_bounds()
         b.product[k + 1] = static_cast<std::int32_t>(product);
         const double ratio = product / below * (1.0 + 0x1p-50);
         float above = static_cast<float>(ratio);
+        // The next float up, while below: above is positive and finite, so
+        // its bits, one more, are that float's.
         while (static_cast<double>(above) < ratio)
-            above = std::nextafter(above, 2.0f);
+            above = std::bit_cast<float>(std::bit_cast<std::uint32_t>(above) + 1u);
         b.ratio_above[k + 1] = above;
     }
     return b;
@@ -400,7 +402,7 @@ inline std::size_t keep_open(std::uint32_t* numbers, std::size_t at, unsigned op
 template <typename F>
 [[gnu::always_inline]] THIS_FORM inline std::size_t count(std::uint32_t* numbers, std::size_t count)
 {
-    const growth_bounds b = make_growth_bounds();
+    constexpr growth_bounds b = make_growth_bounds();
     unsigned open[part_groups<F>];
     std::size_t left = 0;
     for (std::size_t first = 0; first < count; first += part_size) {
@@ -417,7 +419,7 @@ template <typename F>
 template <typename F>
 [[gnu::always_inline]] THIS_FORM inline void kept(const std::uint32_t* numbers, std::size_t count, bool* kept)
 {
-    const growth_bounds b = make_growth_bounds();
+    constexpr growth_bounds b = make_growth_bounds();
     unsigned open[part_groups<F>];
     for (std::size_t first = 0; first < count; first += part_size) {
         const std::size_t in_part = count - first < part_size ? count - first : part_size;

@@ -9,7 +9,7 @@
 #include <sys/auxv.h>
 #endif
 
-processor_features read_processor_features()
+processor_features this_processor()
 {
     processor_features has{};
 #if defined(__x86_64__)
@@ -55,10 +55,4 @@ processor_features read_processor_features()
     has.asimd = true;  // ARMv8-A makes it part of every processor
 #endif
     return has;
-}
-
-const processor_features& this_processor()
-{
-    static const processor_features features = read_processor_features();
-    return features;
 }

@@ -1,8 +1,10 @@
 // What this processor has of the instructions that the vector paths are
 // compiled for: read from the processor itself (cpuid on x86-64, the
-// auxiliary vector on aarch64 Linux), once, by the first stage that asks.
+// auxiliary vector on aarch64 Linux), once for the stages, before main.
 #pragma once
 
+#include <cstddef>
+#include <cstdlib>
 #include <string_view>
 
 struct processor_features {
@@ -58,6 +60,17 @@ inline constexpr named_feature every_feature[] = {
     {"asimd", &processor_features::asimd},
 };
 
+// Drops the first name of the comma-separated list `target`, whose comma (or
+// npos, at its last name) is at `comma`. (Without substr, which would throw
+// on a place past the end: the programs need no C++ run-time library.)
+constexpr void next_name(std::string_view& target, std::size_t comma)
+{
+    if (comma == std::string_view::npos)
+        target = {};
+    else
+        target.remove_prefix(comma + 1);
+}
+
 // The features a target names, as a comma-separated list of the names
 // above (form_targets.h); a name not among them is no constant expression,
 // so a target with one does not compile (stage_paths.h checks every target).
@@ -75,8 +88,8 @@ constexpr processor_features features_named(std::string_view target)
             }
         }
         if (!known)
-            throw "a target names a feature the processor layer does not read";
-        target = comma == std::string_view::npos ? std::string_view{} : target.substr(comma + 1);
+            std::abort();  // a target names a feature the processor layer does not read
+        next_name(target, comma);
     }
     return named;
 }
@@ -93,7 +106,7 @@ constexpr bool names_only_known_features(std::string_view target)
             known = known || feature.name == name;
         if (!known)
             return false;
-        target = comma == std::string_view::npos ? std::string_view{} : target.substr(comma + 1);
+        next_name(target, comma);
     }
     return true;
 }
@@ -109,10 +122,7 @@ constexpr bool has_every_feature(const processor_features& has, std::string_view
     return true;
 }
 
-// The features of the processor running this: all false on a processor
-// with none of these instruction sets.
-processor_features read_processor_features();
-
-// The same, read on the first call and kept, unchanged, for the rest of the
-// run.
-const processor_features& this_processor();
+// The features of the processor running this, read at each call: all false
+// on a processor with none of these instruction sets. The stages take the
+// paths chosen from them once (processor_paths(), stage_paths.h).
+processor_features this_processor();

@@ -16,12 +16,21 @@ constexpr const char* lanes_128_instructions(const char* x86)
 
 constexpr path_name portable{0, "portable"};
 
+// The paths, chosen once, before main and before every object made before
+// main elsewhere (which may ask for them): a constant made then needs no
+// lock around its first use, and so no C++ run-time library.
+// (this_processor() readies the compiler's reading of cpuid itself, so it
+// works this early.)
+#if defined(__GNUC__)
+[[gnu::init_priority(200)]]
+#endif
+const stage_paths this_processors_paths = paths_for(this_processor());
+
 }  // namespace
 
 const stage_paths& processor_paths()
 {
-    static const stage_paths paths = paths_for(this_processor());
-    return paths;
+    return this_processors_paths;
 }
 
 path_name name_of(wheel_divisor_path path)

@@ -119,7 +119,7 @@ constexpr stage_paths paths_for(const processor_features& has)
             reader_path_for(has), split_path_for(has)};
 }
 
-// The paths of the processor running this, chosen once.
+// The paths of the processor running this, chosen once, before main.
 const stage_paths& processor_paths();
 
 // For the path report: the width in bits of a stage's path (0 for the

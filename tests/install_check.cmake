@@ -6,9 +6,10 @@
 # HARDENED is set (Linux), the programs are also linked to resolve every
 # relocation at start-up (readelf -d shows BIND_NOW), and a second, stripped
 # install into PREFIX_stripped has neither a symbol table nor the sections
-# Debian strips (.comment, .note), and runs as well.
+# Debian strips (.comment, .note), and runs as well. With AS_NEEDED (the
+# linker's --as-needed), neither program loads libstdc++.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -DGZIP=... -DDEBIAN_DOCS=ON|OFF [-DEMULATOR=...]
-#         [-DHARDENED=ON -DREADELF=...] -P install_check.cmake
+#         [-DHARDENED=ON -DREADELF=... [-DAS_NEEDED=ON]] -P install_check.cmake
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -59,6 +60,11 @@ if(HARDENED)
         execute_process(COMMAND ${READELF} -d ${PREFIX}/bin/${program} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
         if(NOT status EQUAL 0 OR NOT dynamic MATCHES "\\(FLAGS\\)[ \t]+BIND_NOW|\\(FLAGS_1\\)[^\n]* NOW")
             message(FATAL_ERROR "installed ${program} is not linked with BIND_NOW (readelf status ${status}):\n${dynamic}")
+        endif()
+        # And they load no C++ run-time library, as they use none
+        # (where the linker links only what is needed: AS_NEEDED).
+        if(AS_NEEDED AND dynamic MATCHES "\\(NEEDED\\)[^\n]*\\[libstdc\\+\\+")
+            message(FATAL_ERROR "installed ${program} loads the C++ run-time library:\n${dynamic}")
         endif()
         execute_process(COMMAND ${READELF} -S -W ${stripped}/bin/${program} OUTPUT_VARIABLE sections RESULT_VARIABLE status)
         if(NOT status EQUAL 0 OR NOT sections MATCHES "\\] \\.text " OR sections MATCHES "\\] \\.(comment|note|symtab) ")

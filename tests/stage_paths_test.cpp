@@ -175,7 +175,7 @@ TEST(stage_paths, the_split_takes_each_width_only_with_all_it_needs)
 TEST(stage_paths, this_processor_takes_the_paths_its_features_give)
 {
     const stage_paths chosen = processor_paths();
-    const stage_paths expected = paths_for(read_processor_features());
+    const stage_paths expected = paths_for(this_processor());
     EXPECT_EQ(chosen.wheel_divisor, expected.wheel_divisor);
     EXPECT_EQ(chosen.wheel_batch, expected.wheel_batch);
     EXPECT_EQ(chosen.small_counts, expected.small_counts);
