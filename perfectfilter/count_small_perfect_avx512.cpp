@@ -53,14 +53,24 @@ THIS_FORM inline __mmask32 reported_in(__m512i n, const candidates_512& c)
     const __m512i twos = _mm512_popcnt_epi16(_mm512_sub_epi16(power_of_two, one));
     const __m512i m = _mm512_srlv_epi16(n, twos);
     const __m512i m_half = _mm512_xor_si512(m, c.half);
-    __m512i found = _mm512_setzero_si512();
+    // The divisors and the quotients in sums of their own, each by
+    // alternate candidates: a masked addition waits for the one before it
+    // in its sum, and thirty in one row would be the longest wait of a
+    // vector. The additions wrap modulo 2^16, so the four sums add up to
+    // what one would hold.
+    __m512i divisors[2] = {_mm512_setzero_si512(), _mm512_setzero_si512()};
+    __m512i quotients[2] = {_mm512_setzero_si512(), _mm512_setzero_si512()};
     for (std::size_t i = 0; i < candidate_numbers::size; ++i) {
         const __m512i q_half = _mm512_mullo_epi16(m_half, c.inverse[i]);  // q + 2^15
         const __mmask32 divides = _mm512_cmplt_epi16_mask(q_half, c.below[i]);
         const __mmask32 partner = _mm512_mask_cmpgt_epi16_mask(divides, q_half, c.above_31);
-        found = _mm512_mask_add_epi16(found, divides, found, c.d[i]);
-        found = _mm512_mask_add_epi16(found, partner, found, q_half);
+        __m512i& d = divisors[i % 2];
+        __m512i& q = quotients[i % 2];
+        d = _mm512_mask_add_epi16(d, divides, d, c.d[i]);
+        q = _mm512_mask_add_epi16(q, partner, q, q_half);
     }
+    const __m512i found =
+        _mm512_add_epi16(_mm512_add_epi16(divisors[0], divisors[1]), _mm512_add_epi16(quotients[0], quotients[1]));
     const __m512i large_m = _mm512_maskz_mov_epi16(_mm512_cmpgt_epi16_mask(m, c.thirty_one), m);
     const __m512i odd_sum = _mm512_add_epi16(
         _mm512_add_epi16(_mm512_and_si512(found, c.low_15_bits), one), large_m);
