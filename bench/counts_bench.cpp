@@ -88,7 +88,7 @@ const std::vector<std::vector<std::uint32_t>> w1_large_batches = [] {
 
 using large_count_function = std::size_t (*)(std::uint32_t*, std::size_t);
 
-bool skipped_here(benchmark::State& state, large_count_function counter)
+bool skipped_here([[maybe_unused]] benchmark::State& state, [[maybe_unused]] large_count_function counter)
 {
 #ifdef NUMBERFILTERS_HAVE_AVX512
     if (counter == count_large_perfect_avx512 && processor_paths().first_check != first_check_path::avx512) {
