@@ -13,13 +13,6 @@
 
 #include <bit>
 
-#if defined(__GNUC__) && !defined(__clang__)
-// GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
-// undefined vector, which its uninitialised-value warning mistakes for a
-// read of an uninitialised variable.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 #define THIS_FORM COMPILED_FOR_AVX512(SPLIT_AVX512_TARGET)
 
 // Each store writes sixteen numbers whatever the count, where the next

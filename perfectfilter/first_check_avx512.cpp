@@ -15,14 +15,6 @@
 #define THIS_FORM COMPILED_FOR_AVX512(FIRST_CHECK_AVX512_TARGET)
 #include "first_check_lanes.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-// GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
-// undefined vector, which its uninitialised-value warning mistakes for a
-// read of an uninitialised variable.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
-
 namespace {
 
 struct avx512_form {

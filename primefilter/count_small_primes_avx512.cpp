@@ -12,13 +12,6 @@
 #include "intrinsics_avx512.h"
 #include "small_prime_lanes.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-// GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
-// undefined vector, which its uninitialised-value warning mistakes for a
-// read of an uninitialised variable.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 #define THIS_FORM COMPILED_FOR_AVX512(SMALL_COUNTS_AVX512_TARGET)
 
 #include "lane_count_avx512.h"

@@ -17,3 +17,12 @@
 #include "form_targets.h"
 #define COMPILED_FOR_AVX512(features) COMPILED_FOR(features)
 #endif
+
+// GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
+// undefined vector, which its uninitialised-value warnings mistake for a
+// read of an uninitialised variable: they are off in every file written in
+// these intrinsics, from here on.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif

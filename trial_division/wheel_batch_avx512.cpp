@@ -9,13 +9,6 @@
 
 #include "intrinsics_avx512.h"
 
-// GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
-// undefined vector, which its uninitialised-value warning mistakes for a
-// read of an uninitialised variable in every function here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace {
 
 #define THIS_FORM COMPILED_FOR_AVX512(WHEEL_BATCH_AVX512_TARGET)
