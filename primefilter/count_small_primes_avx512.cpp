@@ -1,10 +1,13 @@
 // How many small numbers are prime, with AVX-512: 32 numbers in the 16-bit
 // lanes of a vector, by the candidates and the test of small_prime_lanes.h
 // (mark_primes says why it is exact), with what differs at this width: each
-// candidate's comparison gives a mask, not a vector of lanes; the masks are
-// or-ed as a tree, not in a chain, since each link of a chain of masked
-// comparisons would wait for the one before; and the count of a vector is
-// the popcount of its mask of primes.
+// candidate's comparison is a signed saturating subtraction, negative
+// exactly where the candidate divides, and the candidates' results meet in
+// their least (one minimum each), whose sign bits are the mask of the
+// composite lanes; and the count of a vector is the popcount of its mask of
+// primes. (A comparison into a mask for each candidate, the masks or-ed,
+// took a quarter more time on a Zen 5: each mask is moved to a general
+// register to be or-ed, and the masks' own or is slower still.)
 #include "count_small_primes.h"
 
 #ifdef NUMBERFILTERS_HAVE_AVX512
@@ -36,17 +39,17 @@ struct candidates_512 {
 // The mask of the lanes of n (each below 37 * 37) that hold a prime.
 THIS_FORM inline __mmask32 primes_in(__m512i n, const candidates_512& c)
 {
-    __mmask32 divides[candidate_numbers::size];
+    // shifted < below exactly where the candidate divides n (with a
+    // quotient of 2 or more); their difference, saturated to 16 bits, has
+    // that sign, and the least of the differences is negative where any is.
+    __m512i least = _mm512_set1_epi16(0x7fff);
     for (std::size_t i = 0; i < candidate_numbers::size; ++i) {
         const __m512i shifted = _mm512_add_epi16(_mm512_mullo_epi16(n, c.inverse[i]), c.offset);
-        divides[i] = _mm512_cmplt_epi16_mask(shifted, c.below[i]);
+        least = _mm512_min_epi16(least, _mm512_subs_epi16(shifted, c.below[i]));
     }
     // Even and above 2.
     const __mmask32 even = _mm512_mask_cmpgt_epi16_mask(_mm512_testn_epi16_mask(n, c.one), n, c.two);
-    static_assert(candidate_numbers::size == 10, "the tree below takes ten candidates");
-    const __mmask32 composite =
-        ((divides[0] | divides[1]) | (divides[2] | divides[3])) |
-        (((divides[4] | divides[5]) | (divides[6] | divides[7])) | ((divides[8] | divides[9]) | even));
+    const __mmask32 composite = _mm512_movepi16_mask(least) | even;
     return _mm512_mask_cmpgt_epi16_mask(static_cast<__mmask32>(~composite), n, c.one);
 }
 
