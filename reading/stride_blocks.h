@@ -105,7 +105,7 @@ constexpr stride_judgement judge_stride_block(std::uint64_t digits, std::uint64_
 inline const char* taken_after_block(const char* p, std::uint64_t digits, std::uint64_t ends, const char* taken_to)
 {
     const std::uint64_t marks = ends | (~digits & std::uint64_t{1} << 63);
-    return marks != 0 ? p + std::bit_width(marks) : taken_to;
+    return marks != 0 ? p + (stride_block - static_cast<unsigned>(std::countl_zero(marks))) : taken_to;
 }
 
 // The long numbers' stride: blocks of plain numbers of one to ten digits, at

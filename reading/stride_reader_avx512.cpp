@@ -148,14 +148,11 @@ THIS_FORM inline short_constants make_short_constants()
 }
 
 // What the short stride knows of a block at first: its bytes, the digits
-// and the bytes taken whatever follows them, and each digit's value and ten
-// times it (0 for every other byte), from one lookup of each byte's class.
-// Carriage returns and '+', which are taken or not by the byte after them,
-// are told apart only where a block holds them.
+// and the bytes taken whatever follows them, from one lookup of each byte's
+// class. Carriage returns and '+', which are taken or not by the byte after
+// them, are told apart only where a block holds them.
 struct short_classes {
     __m512i bytes;
-    __m512i digit_values;
-    __m512i tens;
     __mmask64 digits;
     __mmask64 steady;
 };
@@ -165,9 +162,7 @@ THIS_FORM inline short_classes classify_short(const char* p, const short_constan
     const __m512i bytes = _mm512_loadu_si512(p);
     const __mmask64 below_64 = _mm512_cmplt_epu8_mask(bytes, c.sixty_four);
     const __m512i classes = _mm512_maskz_permutexvar_epi8(below_64, bytes, c.classes);
-    const __mmask64 digits = _mm512_movepi8_mask(classes);
-    return {bytes, _mm512_maskz_permutexvar_epi8(digits, bytes, c.values),
-            _mm512_maskz_permutexvar_epi8(digits, bytes, c.tens), digits, _mm512_test_epi8_mask(classes, c.sixty_four)};
+    return {bytes, _mm512_movepi8_mask(classes), _mm512_test_epi8_mask(classes, c.sixty_four)};
 }
 
 // The bytes of the block at p that the stride takes for certain: those
@@ -190,22 +185,28 @@ THIS_FORM inline bool first_surely_taken(const short_classes& block, const short
 // Writes the values of the numbers that end at the set bits of `ends`, in
 // order, to numbers[0, popcount(ends)), and up to numbers[32) whatever the
 // count (a block holds at most 32 numbers' last digits, as a byte that is
-// no digit follows each). At each digit t = 10 * (the digit before) + the
-// digit (the digit before 0 where it is no digit), at most 99; kept in `s`
-// where a digit follows; u = s two bytes before; the value t + 100 * u. The
-// bytes before the block come from the block before's tens and s, 0 where
-// nothing came before. t and u at the numbers' last digits are packed by
-// `ends` (VBMI2), one permute (VBMI) pairs each number's t and u, and a
-// multiply-add of the pairs by (1, 100) makes the 32 values in order in
-// 16-bit lanes.
-THIS_FORM inline std::size_t put_values(const short_classes& here, __m512i previous_tens, __m512i previous_s,
-                                        std::uint64_t ends, const short_constants& c, __m512i& s,
-                                        std::int32_t* numbers)
+// no digit follows each). Each digit's value and ten times it (0 for every
+// other byte) come from a lookup by the byte's six low bits: the block is
+// one the stride takes, every byte below 64. At each digit t = 10 * (the
+// digit before) + the digit (the digit before 0 where it is no digit), at
+// most 99; kept in `s` where a digit follows; u = s two bytes before; the
+// value t + 100 * u. The bytes before the block come from the block
+// before's `tens` and `s`, 0 where nothing came before. t and u at the
+// numbers' last digits are packed by `ends` (VBMI2), one permute (VBMI)
+// pairs each number's t and u, and a multiply-add of the pairs by (1, 100)
+// makes the 32 values in order in 16-bit lanes.
+THIS_FORM inline std::size_t put_values(const short_classes& here, std::uint64_t ends, const short_constants& c,
+                                        __m512i& tens, __m512i& s, std::int32_t* numbers)
 {
-    const __m512i t = _mm512_maskz_add_epi8(
-        here.digits, _mm512_permutex2var_epi8(here.tens, c.one_before, previous_tens), here.digit_values);
-    s = _mm512_maskz_mov_epi8(here.digits ^ ends, t);
-    const __m512i u = _mm512_permutex2var_epi8(s, c.two_before, previous_s);
+    const __m512i digit_values = _mm512_permutexvar_epi8(here.bytes, c.values);
+    const __m512i here_tens = _mm512_permutexvar_epi8(here.bytes, c.tens);
+    // t past the digits is never read: s keeps digits only, and the packing
+    // takes the numbers' last digits.
+    const __m512i t = _mm512_add_epi8(_mm512_permutex2var_epi8(here_tens, c.one_before, tens), digit_values);
+    const __m512i here_s = _mm512_maskz_mov_epi8(here.digits ^ ends, t);
+    const __m512i u = _mm512_permutex2var_epi8(here_s, c.two_before, s);
+    tens = here_tens;
+    s = here_s;
     const __m512i pairs = _mm512_permutex2var_epi8(_mm512_maskz_compress_epi8(ends, t), c.pairs,
                                                    _mm512_maskz_compress_epi8(ends, u));
     const __m512i values = _mm512_maddubs_epi16(pairs, c.weights);
@@ -216,8 +217,12 @@ THIS_FORM inline std::size_t put_values(const short_classes& here, __m512i previ
 
 // The judgement of the block at p from the whole masks of it and of the
 // next block (see_block), where the bytes taken for certain leave it open.
-THIS_FORM __attribute__((noinline)) stride_judgement judge_whole(const char* p, std::uint64_t previous_digits)
+THIS_FORM inline stride_judgement judge_whole(const char* p, std::uint64_t previous_digits)
 {
+    // Loads of their own, which the optimiser cannot take for the stride's
+    // loads of the same bytes: else it keeps a copy of the next block's
+    // bytes at every turn of the loop for this rare path.
+    __asm__("" : "+r"(p));
     const block_classes here = classify(p);
     const block_seen seen = see_block(here.masks, classify(p + block).masks);
     return judge_stride_block(here.masks.digits, seen.taken, seen.digit_next, seen.next_taken, previous_digits);
@@ -231,9 +236,10 @@ THIS_FORM std::size_t take_at_stride_avx512(const char*& pos, const char* end, s
     const char* p = pos;
     const char* taken_to = pos;  // just past the last number taken, or a blank with nothing under way
     std::size_t count = 0;
-    // Nothing is under way at pos: before it, no digit and no value.
-    __m512i previous_tens = _mm512_setzero_si512();
-    __m512i previous_s = _mm512_setzero_si512();
+    // Nothing is under way at pos: before it, no digit and no value (the
+    // block before's tens and s, for the bytes before each block).
+    __m512i tens = _mm512_setzero_si512();
+    __m512i s = _mm512_setzero_si512();
     std::uint64_t previous_digits = 0;
     // A block is read where the one after it can be loaded too (its first
     // bytes say whether this block's last number and carriage return end
@@ -260,11 +266,8 @@ THIS_FORM std::size_t take_at_stride_avx512(const char*& pos, const char* end, s
             if (!judged.takes)
                 break;
         }
-        __m512i s;
-        count += put_values(here, previous_tens, previous_s, judged.ends, c, s, numbers + count);
+        count += put_values(here, judged.ends, c, tens, s, numbers + count);
         taken_to = taken_after_block(p, here.digits, judged.ends, taken_to);
-        previous_tens = here.tens;
-        previous_s = s;
         previous_digits = here.digits;
         here = next;
         p += block;
