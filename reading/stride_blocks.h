@@ -58,23 +58,24 @@ struct stride_judgement {
     bool takes;          // whether the stride may take the block
 };
 
-// Whether a run of five digits or more reaches into a block, from its
-// digits and the block before's (0 where nothing is under way), a block the
-// stride took (so that no such run lies in it): five digits in a row in the
-// block (pairs of digits, then fours, then fives), or the run under way at
-// the block before's end going on into it. That run has at most four
-// digits, P, so the last five bytes' digits of the block before, g, hold a
-// byte that is none, the last at 4 - P: 2^(4 - P) <= 31 - g < 2^(5 - P).
-// With L digits first in the block, 2^L its first byte that is none (0
-// where every byte is a digit: then it holds five in a row), the two make
-// five or more where L >= 5 - P, that is 2^L + g >= 32.
-constexpr bool run_of_five_reaches(std::uint64_t digits, std::uint64_t previous_digits)
+// Whether a run of five digits or more reaches into a block (not 0 where
+// one does), from its digits and the block before's (0 where nothing is
+// under way), a block the stride took (so that no such run lies in it):
+// five digits in a row in the block (pairs of digits, then fours, then
+// fives), or the run under way at the block before's end going on into it.
+// That run has at most four digits, P, so the last five bytes' digits of
+// the block before, g, hold a byte that is none, the last at 4 - P:
+// 2^(4 - P) <= 31 - g < 2^(5 - P). With L digits first in the block, 2^L
+// its first byte that is none (0 where every byte is a digit: then it holds
+// five in a row), the two make five or more where L >= 5 - P, that is
+// 2^L + g >= 32.
+constexpr std::uint64_t run_of_five_reaches(std::uint64_t digits, std::uint64_t previous_digits)
 {
     const std::uint64_t pairs = digits & digits << 1;
     const std::uint64_t fours = pairs & pairs << 2;
     const std::uint64_t fives = fours & fours << 1;
     const std::uint64_t first_none = (digits + 1) & ~digits;
-    return (fives != 0) | (first_none + (previous_digits >> 59) >= 32);
+    return fives | (first_none + (previous_digits >> 59)) >> 5;
 }
 
 // Judges a block from its `digits` and the bytes it may `take`
@@ -89,11 +90,12 @@ constexpr stride_judgement judge_stride_block(std::uint64_t digits, std::uint64_
 {
     const std::uint64_t digit_after = digits >> 1 | std::uint64_t{digit_next} << 63;
     const std::uint64_t ends = digits & ~digit_after;
-    // One branch for the caller, not one for each test: which of them fails
-    // is unforeseeable (a number ends at the last byte about one block in
+    // Every reason not to take the block in one word, so that the caller
+    // has one branch on the bytes, not one for each: which reason holds is
+    // unforeseeable (a number ends at the last byte about one block in
     // four), whether the block is taken is not.
-    const bool takes = (take == ~std::uint64_t{0}) & !run_of_five_reaches(digits, previous_digits) &
-                       (((ends >> 63) == 0) | next_taken);
+    const std::uint64_t unfollowed = ends >> 63 & ~std::uint64_t{next_taken};
+    const bool takes = (~take | run_of_five_reaches(digits, previous_digits) | unfollowed) == 0;
     return {ends, takes};
 }
 

@@ -86,15 +86,16 @@ constexpr byte_table tens_table = [] {
     return table;
 }();
 
-// Byte i of the concatenation (a block, then the one before) at index i - n
-// modulo 128: each byte's neighbour n places before it, the bytes before
-// the block from the end of the block before (the second table, indexes 64
-// to 127).
+// Byte 64 + i - n of the concatenation (the block before, then a block):
+// each byte's neighbour n places before it, the bytes before the block from
+// the end of the block before (the first table, indexes 0 to 63). The
+// block before comes first so that the permute writes over it, which is
+// not needed after.
 constexpr byte_table index_before(int n)
 {
     byte_table table{};
     for (int i = 0; i < 64; ++i)
-        table.at[i] = static_cast<unsigned char>((i - n) & 127);
+        table.at[i] = static_cast<unsigned char>(64 + i - n);
     return table;
 }
 
@@ -108,7 +109,6 @@ constexpr byte_table pairs_index = [] {
     }
     return table;
 }();
-
 // The short stride's constants, made once before its loop and hidden from
 // the optimiser (hide_constants), which would otherwise build the
 // broadcasts again in every turn of the loop.
@@ -202,9 +202,9 @@ THIS_FORM inline std::size_t put_values(const short_classes& here, std::uint64_t
     const __m512i here_tens = _mm512_permutexvar_epi8(here.bytes, c.tens);
     // t past the digits is never read: s keeps digits only, and the packing
     // takes the numbers' last digits.
-    const __m512i t = _mm512_add_epi8(_mm512_permutex2var_epi8(here_tens, c.one_before, tens), digit_values);
+    const __m512i t = _mm512_add_epi8(_mm512_permutex2var_epi8(tens, c.one_before, here_tens), digit_values);
     const __m512i here_s = _mm512_maskz_mov_epi8(here.digits ^ ends, t);
-    const __m512i u = _mm512_permutex2var_epi8(here_s, c.two_before, s);
+    const __m512i u = _mm512_permutex2var_epi8(s, c.two_before, here_s);
     tens = here_tens;
     s = here_s;
     const __m512i pairs = _mm512_permutex2var_epi8(_mm512_maskz_compress_epi8(ends, t), c.pairs,
