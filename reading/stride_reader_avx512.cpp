@@ -148,13 +148,14 @@ THIS_FORM inline short_constants make_short_constants()
 }
 
 // What the short stride knows of a block at first: its bytes, the digits
-// and the bytes taken whatever follows them, from one lookup of each byte's
-// class. Carriage returns and '+', which are taken or not by the byte after
-// them, are told apart only where a block holds them.
+// and the bytes not taken whatever follows them (all but digits and white
+// space), from one lookup of each byte's class. Carriage returns and '+',
+// which are taken or not by the byte after them, are told apart only where
+// a block holds them.
 struct short_classes {
     __m512i bytes;
     __mmask64 digits;
-    __mmask64 steady;
+    __mmask64 unsteady;
 };
 
 THIS_FORM inline short_classes classify_short(const char* p, const short_constants& c)
@@ -162,24 +163,25 @@ THIS_FORM inline short_classes classify_short(const char* p, const short_constan
     const __m512i bytes = _mm512_loadu_si512(p);
     const __mmask64 below_64 = _mm512_cmplt_epu8_mask(bytes, c.sixty_four);
     const __m512i classes = _mm512_maskz_permutexvar_epi8(below_64, bytes, c.classes);
-    return {bytes, _mm512_movepi8_mask(classes), _mm512_test_epi8_mask(classes, c.sixty_four)};
+    return {bytes, _mm512_movepi8_mask(classes), _mm512_testn_epi8_mask(classes, c.sixty_four)};
 }
 
-// The bytes of the block at p that the stride takes for certain: those
-// taken whatever follows, and each carriage return right before a line
-// feed (the byte after the last is the next block's first). A '+' is not
-// counted here: the judgement of the whole masks tells.
-THIS_FORM inline std::uint64_t surely_taken(const short_classes& here, const char* p, const short_constants& c)
+// The bytes of the block at p that the stride does not take for certain:
+// all but those taken whatever follows and each carriage return right
+// before a line feed (the byte after the last is the next block's first).
+// A '+' is not counted taken here: the judgement of the whole masks tells.
+THIS_FORM inline std::uint64_t unsure_bytes(const short_classes& here, const char* p, const short_constants& c)
 {
     const __mmask64 carriage_returns = _mm512_cmpeq_epi8_mask(here.bytes, c.carriage_return);
-    return here.steady | _mm512_mask_cmpeq_epi8_mask(carriage_returns, _mm512_loadu_si512(p + 1), c.line_feed);
+    return here.unsteady &
+           ~_mm512_mask_cmpeq_epi8_mask(carriage_returns, _mm512_loadu_si512(p + 1), c.line_feed);
 }
 
 // Whether a block's first byte is taken for certain: one taken whatever
 // follows, or a carriage return before a line feed.
 THIS_FORM inline bool first_surely_taken(const short_classes& block, const short_constants& c)
 {
-    return ((block.steady | _mm512_cmpeq_epi16_mask(block.bytes, c.carriage_return_line_feed)) & 1) != 0;
+    return (block.unsteady & ~std::uint64_t{_mm512_cmpeq_epi16_mask(block.bytes, c.carriage_return_line_feed)} & 1) == 0;
 }
 
 // Writes the values of the numbers that end at the set bits of `ends`, in
@@ -255,12 +257,12 @@ THIS_FORM std::size_t take_at_stride_avx512(const char*& pos, const char* end, s
         const short_classes next = classify_short(p + block, c);
         // The shared judgement, first of the bytes taken for certain; where
         // that leaves the block open, of the whole masks.
-        const std::uint64_t surely = surely_taken(here, p, c);
+        const std::uint64_t unsure = unsure_bytes(here, p, c);
         const bool next_surely = first_surely_taken(next, c);
         stride_judgement judged =
-            judge_stride_block(here.digits, surely, (next.digits & 1) != 0, next_surely, previous_digits);
+            judge_stride_block(here.digits, ~unsure, (next.digits & 1) != 0, next_surely, previous_digits);
         if (!judged.takes) [[unlikely]] {
-            if (surely == ~std::uint64_t{0} && next_surely)
+            if (unsure == 0 && next_surely)
                 break;
             judged = judge_whole(p, previous_digits);
             if (!judged.takes)
