@@ -117,6 +117,9 @@ struct short_constants {
     __m512i carriage_return;
     __m512i line_feed;
     __m512i carriage_return_line_feed;  // in 16-bit lanes
+    __m512i plus;
+    __m512i zero_digit;  // '0'
+    __m512i ten;
     __m512i classes;
     __m512i values;
     __m512i tens;
@@ -138,6 +141,9 @@ THIS_FORM inline short_constants make_short_constants()
             _mm512_set1_epi8('\r'),
             _mm512_set1_epi8('\n'),
             _mm512_set1_epi16('\n' << 8 | '\r'),
+            _mm512_set1_epi8('+'),
+            _mm512_set1_epi8('0'),
+            _mm512_set1_epi8(10),
             table_vector(class_table),
             table_vector(value_table),
             table_vector(tens_table),
@@ -175,6 +181,20 @@ THIS_FORM inline std::uint64_t unsure_bytes(const short_classes& here, const cha
     const __mmask64 carriage_returns = _mm512_cmpeq_epi8_mask(here.bytes, c.carriage_return);
     return here.unsteady &
            ~_mm512_mask_cmpeq_epi8_mask(carriage_returns, _mm512_loadu_si512(p + 1), c.line_feed);
+}
+
+// The bytes of the block at p that are a '+' right before a digit (the byte
+// after the last is the next block's first), which the stride takes too:
+// looked for only where a block holds bytes not taken for certain.
+THIS_FORM inline std::uint64_t pluses_before_digits(const short_classes& here, const char* p,
+                                                    const short_constants& c)
+{
+    // A load of its own, so that the optimiser keeps the usual path's load
+    // of the same bytes in the comparison that reads them.
+    const char* after = p + 1;
+    __asm__("" : "+r"(after));
+    const __mmask64 pluses = _mm512_cmpeq_epi8_mask(here.bytes, c.plus);
+    return _mm512_mask_cmplt_epu8_mask(pluses, _mm512_sub_epi8(_mm512_loadu_si512(after), c.zero_digit), c.ten);
 }
 
 // Whether a block's first byte is taken for certain: one taken whatever
@@ -256,17 +276,22 @@ THIS_FORM std::size_t take_at_stride_avx512(const char*& pos, const char* end, s
     while (p <= last && count <= most) {
         const short_classes next = classify_short(p + block, c);
         // The shared judgement, first of the bytes taken for certain; where
-        // that leaves the block open, of the whole masks.
-        const std::uint64_t unsure = unsure_bytes(here, p, c);
+        // that leaves the block open, with the '+' before digits taken too;
+        // where that does, of the whole masks.
+        const bool digit_next = (next.digits & 1) != 0;
         const bool next_surely = first_surely_taken(next, c);
-        stride_judgement judged =
-            judge_stride_block(here.digits, ~unsure, (next.digits & 1) != 0, next_surely, previous_digits);
+        const std::uint64_t unsure = unsure_bytes(here, p, c);
+        stride_judgement judged = judge_stride_block(here.digits, ~unsure, digit_next, next_surely, previous_digits);
         if (!judged.takes) [[unlikely]] {
-            if (unsure == 0 && next_surely)
-                break;
-            judged = judge_whole(p, previous_digits);
-            if (!judged.takes)
-                break;
+            const std::uint64_t still_unsure = unsure & ~pluses_before_digits(here, p, c);
+            judged = judge_stride_block(here.digits, ~still_unsure, digit_next, next_surely, previous_digits);
+            if (!judged.takes) {
+                if (still_unsure == 0 && next_surely)
+                    break;  // judged on all it needs
+                judged = judge_whole(p, previous_digits);
+                if (!judged.takes)
+                    break;
+            }
         }
         count += put_values(here, judged.ends, c, tens, s, numbers + count);
         taken_to = taken_after_block(p, here.digits, judged.ends, taken_to);
