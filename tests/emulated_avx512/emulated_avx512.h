@@ -219,6 +219,11 @@ inline simde__mmask64 mm512_mask_cmpgt_epu8_mask(simde__mmask64 k, simde__m512i 
     return above<std::uint8_t>(k, a, b);
 }
 
+inline simde__mmask64 mm512_mask_cmplt_epu8_mask(simde__mmask64 k, simde__m512i a, simde__m512i b)
+{
+    return above<std::uint8_t>(k, b, a);
+}
+
 inline simde__mmask8 mm512_mask_cmpgt_epu64_mask(simde__mmask8 k, simde__m512i a, simde__m512i b)
 {
     return above<std::uint64_t>(k, a, b);
@@ -356,6 +361,9 @@ inline simde__m512d mm512_roundscale_pd(simde__m512d a, int imm8)
 #endif
 #ifndef _mm512_mask_cmpgt_epu8_mask
 #define _mm512_mask_cmpgt_epu8_mask emulated_avx512::mm512_mask_cmpgt_epu8_mask
+#endif
+#ifndef _mm512_mask_cmplt_epu8_mask
+#define _mm512_mask_cmplt_epu8_mask emulated_avx512::mm512_mask_cmplt_epu8_mask
 #endif
 #ifndef _mm512_mask_cmpgt_epu64_mask
 #define _mm512_mask_cmpgt_epu64_mask emulated_avx512::mm512_mask_cmpgt_epu64_mask
