@@ -2,12 +2,19 @@
 // 64 bytes at a time at fixed places, so that each block's load waits on
 // nothing before it, for as long as the blocks hold only numbers of one to
 // four digits ended by the bytes the block run takes (taken_bytes.h).
-// A number that starts in one block and ends in the next takes its
-// first digits from the block before (VBMI's two-table byte permute). The
-// values are made in 16-bit lanes for every byte at once and packed by the
-// mask of the numbers' last digits (VBMI2). At the first block holding
-// anything else the long numbers' stride (below) or the window reader goes
-// on from just past the last number taken.
+// Each byte's class comes from one lookup in a table of the 64 bytes below
+// '@' (VBMI's byte permute); the shared judgement (stride_blocks.h) is
+// made first of the bytes taken for certain (digits, white space, carriage
+// returns before a line feed, then '+' before a digit where a block holds
+// other bytes) and of the whole masks only where that leaves a block open.
+// A number that starts in one block and ends in the next takes its first
+// digits from the block before (VBMI's two-table byte permute). The two
+// bytes of each number's value (the last two digits, the two before) are
+// made for every byte at once, packed by the mask of the numbers' last
+// digits (VBMI2's compress of bytes), paired and joined by a multiply-add.
+// At the first block holding anything else the long numbers' stride
+// (below) or the window reader goes on from just past the last number
+// taken.
 #include "plain_numbers.h"
 #include "stride_blocks.h"
 
@@ -109,6 +116,7 @@ constexpr byte_table pairs_index = [] {
     }
     return table;
 }();
+
 // The short stride's constants, made once before its loop and hidden from
 // the optimiser (hide_constants), which would otherwise build the
 // broadcasts again in every turn of the loop.
