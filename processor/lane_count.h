@@ -8,20 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "hidden_constants.h"
+
 // Sixteen 16-bit lanes, an AVX2 vector: the width of the AVX2 counts (the
 // 128-bit ones count in lanes_128::u16x8).
 using u16x16 = std::uint16_t __attribute__((vector_size(32)));
-
-// The constants of a count, made once before its loop: hidden from the
-// optimiser, which would otherwise build each again from immediates in
-// every turn of the loop (a move, a move to a vector and a broadcast each)
-// or turn a multiplication by one into shifts and additions; so the loop
-// reads them, from registers or memory.
-template <typename T>
-[[gnu::always_inline]] inline void hide_constants(T& constants)
-{
-    __asm__("" : "+m"(constants));
-}
 
 // How many of numbers[0, count) `mark` marks: mark(n, marks) sets all ones
 // in the lanes of the vector n (of type V, 16-bit lanes) to count and zero

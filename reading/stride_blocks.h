@@ -54,10 +54,29 @@ constexpr block_seen see_block(const block_masks& here, const block_masks& next)
 }
 
 struct stride_judgement {
-    std::uint64_t ends;          // bit i set where a number ends at byte i
-    std::uint64_t digit_before;  // bit i set where the byte before byte i is a digit
-    bool takes;                  // whether the stride may take the block
+    std::uint64_t ends;  // bit i set where a number ends at byte i
+    bool takes;          // whether the stride may take the block
 };
+
+// Whether a run of five digits or more reaches into a block (not 0 where
+// one does), from its digits and the block before's (0 where nothing is
+// under way), a block the stride took (so that no such run lies in it):
+// five digits in a row in the block (pairs of digits, then fours, then
+// fives), or the run under way at the block before's end going on into it.
+// That run has at most four digits, P, so the last five bytes' digits of
+// the block before, g, hold a byte that is none, the last at 4 - P:
+// 2^(4 - P) <= 31 - g < 2^(5 - P). With L digits first in the block, 2^L
+// its first byte that is none (0 where every byte is a digit: then it holds
+// five in a row), the two make five or more where L >= 5 - P, that is
+// 2^L + g >= 32.
+constexpr std::uint64_t run_of_five_reaches(std::uint64_t digits, std::uint64_t previous_digits)
+{
+    const std::uint64_t pairs = digits & digits << 1;
+    const std::uint64_t fours = pairs & pairs << 2;
+    const std::uint64_t fives = fours & fours << 1;
+    const std::uint64_t first_none = (digits + 1) & ~digits;
+    return fives | (first_none + (previous_digits >> 59)) >> 5;
+}
 
 // Judges a block from its `digits` and the bytes it may `take`
 // (taken_in_block), whether the first byte after it is a digit
@@ -71,25 +90,24 @@ constexpr stride_judgement judge_stride_block(std::uint64_t digits, std::uint64_
 {
     const std::uint64_t digit_after = digits >> 1 | std::uint64_t{digit_next} << 63;
     const std::uint64_t ends = digits & ~digit_after;
-    const std::uint64_t d1 = digits << 1 | previous_digits >> 63;
-    const std::uint64_t d2 = digits << 2 | previous_digits >> 62;
-    const std::uint64_t d3 = digits << 3 | previous_digits >> 61;
-    const std::uint64_t d4 = digits << 4 | previous_digits >> 60;
-    const std::uint64_t long_runs = digits & d1 & d2 & d3 & d4;
-    const bool takes = take == ~std::uint64_t{0} && long_runs == 0 && ((ends >> 63) == 0 || next_taken);
-    return {ends, d1, takes};
+    // Every reason not to take the block in one word, so that the caller
+    // has one branch on the bytes, not one for each: which reason holds is
+    // unforeseeable (a number ends at the last byte about one block in
+    // four), whether the block is taken is not.
+    const std::uint64_t unfollowed = ends >> 63 & ~std::uint64_t{next_taken};
+    const bool takes = (~take | run_of_five_reaches(digits, previous_digits) | unfollowed) == 0;
+    return {ends, takes};
 }
 
 // How far the text is taken once the block at `p` is: past the block where
 // no number goes on from its last byte, else just past the last number that
 // ends in it, else (a number runs through the whole block) as far as before.
+// A last byte that is no digit counts as an end here, so that one choice,
+// with no branch on the bytes, tells all three.
 inline const char* taken_after_block(const char* p, std::uint64_t digits, std::uint64_t ends, const char* taken_to)
 {
-    if ((digits >> 63) == 0)
-        return p + stride_block;
-    if (ends != 0)
-        return p + (stride_block - static_cast<std::size_t>(std::countl_zero(ends)));
-    return taken_to;
+    const std::uint64_t marks = ends | (~digits & std::uint64_t{1} << 63);
+    return marks != 0 ? p + (stride_block - static_cast<unsigned>(std::countl_zero(marks))) : taken_to;
 }
 
 // The long numbers' stride: blocks of plain numbers of one to ten digits, at

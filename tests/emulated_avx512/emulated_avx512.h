@@ -219,6 +219,11 @@ inline simde__mmask64 mm512_mask_cmpgt_epu8_mask(simde__mmask64 k, simde__m512i 
     return above<std::uint8_t>(k, a, b);
 }
 
+inline simde__mmask64 mm512_mask_cmplt_epu8_mask(simde__mmask64 k, simde__m512i a, simde__m512i b)
+{
+    return above<std::uint8_t>(k, b, a);
+}
+
 inline simde__mmask8 mm512_mask_cmpgt_epu64_mask(simde__mmask8 k, simde__m512i a, simde__m512i b)
 {
     return above<std::uint64_t>(k, a, b);
@@ -259,6 +264,19 @@ inline simde__mmask32 mm512_cmplt_epi16_mask(simde__m512i a, simde__m512i b)
 inline simde__mmask32 mm512_testn_epi16_mask(simde__m512i a, simde__m512i b)
 {
     return where_i16(~simde__mmask32{0}, a, b, [](std::int16_t x, std::int16_t y) { return (x & y) == 0; });
+}
+
+// Bit i where a's and b's bytes i have no common bit (SIMDe 0.7.4 has no
+// test of bytes into a mask of 64 lanes).
+inline simde__mmask64 mm512_testn_epi8_mask(simde__m512i a, simde__m512i b)
+{
+    const auto x = lanes_of<std::uint8_t>(a);
+    const auto y = lanes_of<std::uint8_t>(b);
+    std::uint64_t none = 0;
+    for (std::size_t i = 0; i < 64; ++i)
+        if ((x.at[i] & y.at[i]) == 0)
+            none |= std::uint64_t{1} << i;
+    return none;
 }
 
 // The 16-bit lanes at p in k, zero in the others; the memory of the others
@@ -344,6 +362,9 @@ inline simde__m512d mm512_roundscale_pd(simde__m512d a, int imm8)
 #ifndef _mm512_mask_cmpgt_epu8_mask
 #define _mm512_mask_cmpgt_epu8_mask emulated_avx512::mm512_mask_cmpgt_epu8_mask
 #endif
+#ifndef _mm512_mask_cmplt_epu8_mask
+#define _mm512_mask_cmplt_epu8_mask emulated_avx512::mm512_mask_cmplt_epu8_mask
+#endif
 #ifndef _mm512_mask_cmpgt_epu64_mask
 #define _mm512_mask_cmpgt_epu64_mask emulated_avx512::mm512_mask_cmpgt_epu64_mask
 #endif
@@ -368,6 +389,9 @@ inline simde__m512d mm512_roundscale_pd(simde__m512d a, int imm8)
 #endif
 #ifndef _mm512_testn_epi16_mask
 #define _mm512_testn_epi16_mask emulated_avx512::mm512_testn_epi16_mask
+#endif
+#ifndef _mm512_testn_epi8_mask
+#define _mm512_testn_epi8_mask emulated_avx512::mm512_testn_epi8_mask
 #endif
 #ifndef _mm512_maskz_loadu_epi16
 #define _mm512_maskz_loadu_epi16 emulated_avx512::mm512_maskz_loadu_epi16
