@@ -25,13 +25,6 @@
 
 #include <bit>
 
-// GCC 12's AVX-512 intrinsics fill the lanes they leave unmasked from an
-// undefined vector, which its uninitialised-value warning mistakes for a
-// read of an uninitialised variable.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace {
 
 #define THIS_FORM COMPILED_FOR_AVX512(READER_AVX512_TARGET)
