@@ -7,8 +7,11 @@
 
 #include "byte_stream.h"
 
-// The block size of the programs.
-inline constexpr std::size_t input_block_size = 64 * 1024;
+// The block size of the programs: a quarter of the bytes at 64 KiB would
+// cost four times the reads, each with the kernel's own work around its
+// copy, and four times the loop's turns; past 256 KiB the block no longer
+// stays near the processor beside the batches (bench/RECORD.md).
+inline constexpr std::size_t input_block_size = 256 * 1024;
 
 struct text_input {
     char* block;             // room for block_size bytes, owned by the loop

@@ -11,6 +11,7 @@
 #include "e2e_case.h"
 #include "is_prime.h"
 #include "run_program.h"
+#include "text_input.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST(primefilter, counts_whole_batches_of_one_kind)
 // last byte the run took, so that the next reader starts at the byte that
 // stopped it, and at a Ctrl-Z at the Ctrl-Z; at the end of the input, at the
 // end of the file. The ending number or character at many offsets, across
-// the 64 KiB block too.
+// the programs' block too (input_block_size).
 struct file_case {
     std::string input;
     int primes;
@@ -122,7 +123,9 @@ std::vector<file_case> file_cases()
         {"7 11\x1a", 2, 0, 4},
         {"7\x1a" + numbers_from_1(100000), 1, 0, 1},
     };
-    for (const std::size_t lead : {0u, 1u, 4094u, 65531u, 65533u, 65534u, 65535u, 65536u, 70000u}) {
+    constexpr std::size_t block = input_block_size;
+    for (const std::size_t lead : {std::size_t{0}, std::size_t{1}, std::size_t{4094}, block - 5, block - 3, block - 2,
+                                   block - 1, block, block + 4464}) {
         const std::string blanks(lead, '\n');
         cases.push_back({blanks + "7 -1 11\n", 1, 0, lead + 4});
         cases.push_back({blanks + "-1234567 5\n", 0, 0, lead + 8});
@@ -132,7 +135,9 @@ std::vector<file_case> file_cases()
         cases.push_back({blanks + "7\x1a 11\n", 1, 0, lead + 1});
         cases.push_back({blanks + "\x1a 7 -1\n", 0, 0, lead});
     }
-    cases.push_back({repeated("7\n", 40000) + "-1 rest", 40000, 0, 80002});
+    // More than a block of numbers before the end.
+    const int sevens = static_cast<int>(block / 2 + 7232);
+    cases.push_back({repeated("7\n", static_cast<std::size_t>(sevens)) + "-1 rest", sevens, 0, block + 14466});
     return cases;
 }
 
