@@ -65,7 +65,7 @@ constexpr byte_table class_table = [] {
     byte_table table{};
     for (unsigned b = '0'; b <= '9'; ++b)
         table.at[b] = digit_class | steady_class;
-    table.at[' '] = steady_class;
+    table.at[unsigned{' '}] = steady_class;
     for (unsigned b = white_space_range_first; b < white_space_range_first + white_space_range_count; ++b)
         table.at[b] = steady_class;
     return table;
