@@ -25,6 +25,7 @@
 #define THIS_FORM COMPILED_FOR(READER_AVX2_TARGET)
 
 #include "byte_classes_avx2.h"
+#include "hidden_constants.h"
 
 namespace {
 
@@ -49,30 +50,156 @@ THIS_FORM inline block_masks classify(const char* p)
             equal('\r'), equal('\n'), equal('+')};
 }
 
-// The bytes of a block the stride takes are digits and white space,
-// carriage returns and '+', all the others below '0': subtracting '0' with
-// saturation gives a digit's value and 0 for the rest, and a signed
-// comparison with '0' - 1 tells the digits apart.
+// The short stride's constants, made once before its loop and hidden from
+// the optimiser (hide_constants), which would otherwise build the
+// broadcasts again in every turn of the loop.
+struct short_constants {
+    __m256i low_nibble_classes;   // the classes by a byte's low four bits (below)
+    __m256i high_nibble_classes;  // and by its high four
+    __m256i low_nibble;           // 0x0f
+    __m256i line_feed;
+    __m256i steady_classes;       // the classes of bytes taken whatever follows
+    __m256i plus;
+    __m256i zero_digit;  // '0'
+    __m256i below_digits;  // '0' - 1
+    __m256i tens;        // ten times each index up to 9
+    __m256i weights;     // (1, 100) in each pair of bytes
+};
+
+// The short stride's classes of a byte, one bit each, as the two lookups by
+// its low and its high four bits make them (each class a set of low bits
+// times a set of high bits; a byte from 0x80 up is in none): a digit, white
+// space from '\t' to '\f', ' ', and a carriage return. The digit's is bit 7,
+// so that the digits' mask is the classes' sign bits.
+constexpr unsigned char digit_class = 0x80;
+constexpr unsigned char controls_class = 0x40;  // '\t' to '\f'
+constexpr unsigned char space_class = 0x20;
+constexpr unsigned char carriage_return_class = 0x10;
+constexpr unsigned char steady_classes = digit_class | controls_class | space_class;
+
+struct nibble_table {
+    unsigned char at[16];
+};
+
+constexpr nibble_table low_nibble_table = [] {
+    nibble_table table{};
+    for (unsigned b = '0'; b <= '9'; ++b)
+        table.at[b & 0x0f] |= digit_class;
+    for (unsigned b = white_space_range_first; b < white_space_range_first + white_space_range_count; ++b)
+        table.at[b & 0x0f] |= controls_class;
+    table.at[' ' & 0x0f] |= space_class;
+    table.at['\r' & 0x0f] |= carriage_return_class;
+    return table;
+}();
+
+constexpr nibble_table high_nibble_table = [] {
+    nibble_table table{};
+    table.at['0' >> 4] |= digit_class;
+    static_assert((white_space_range_first >> 4) == ((white_space_range_first + white_space_range_count - 1) >> 4));
+    table.at[white_space_range_first >> 4] |= controls_class;
+    table.at[' ' >> 4] |= space_class;
+    table.at['\r' >> 4] |= carriage_return_class;
+    return table;
+}();
+
+THIS_FORM inline __m256i in_both_lanes(const nibble_table& table)
+{
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.at)));
+}
+
+THIS_FORM inline short_constants make_short_constants()
+{
+    return {in_both_lanes(low_nibble_table),
+            in_both_lanes(high_nibble_table),
+            _mm256_set1_epi8(0x0f),
+            _mm256_set1_epi8('\n'),
+            _mm256_set1_epi8(static_cast<char>(steady_classes)),
+            _mm256_set1_epi8('+'),
+            _mm256_set1_epi8('0'),
+            _mm256_set1_epi8('0' - 1),
+            _mm256_setr_epi8(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0, 0, 0, 0, 0, 10, 20, 30, 40, 50, 60, 70,
+                             80, 90, 0, 0, 0, 0, 0, 0),
+            _mm256_set1_epi16(100 << 8 | 1)};
+}
+
 THIS_FORM inline __m256i load_at(const char* p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-THIS_FORM inline __m256i taken_digit_values(__m256i bytes)
+// What the short stride knows of a block at first, as bit masks (bit i for
+// byte i): its digits, and the bytes it does not take for certain, all but
+// digits, white space and each carriage return right before a line feed (the
+// byte after the last is the next block's first). A '+' is not counted
+// taken here: where a block holds such bytes, pluses_before_digits and the
+// whole masks tell.
+struct short_classes {
+    std::uint64_t digits;
+    std::uint64_t unsure;
+};
+
+// Of 32 bytes at p: the digits' mask, and the unsure bytes' as its high half
+// in `unsure`.
+THIS_FORM inline std::uint32_t classify_half(const char* p, const short_constants& c, std::uint32_t& unsure)
 {
-    return _mm256_subs_epu8(bytes, _mm256_set1_epi8('0'));
+    const __m256i bytes = load_at(p);
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), c.low_nibble);
+    const __m256i classes =
+        _mm256_and_si256(_mm256_shuffle_epi8(c.low_nibble_classes, bytes), _mm256_shuffle_epi8(c.high_nibble_classes, high));
+    // Before a line feed every class counts, the carriage return's too;
+    // elsewhere only the steady ones.
+    const __m256i line_feed_next = _mm256_cmpeq_epi8(load_at(p + 1), c.line_feed);
+    const __m256i counted = _mm256_and_si256(classes, _mm256_or_si256(line_feed_next, c.steady_classes));
+    unsure = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(counted, _mm256_setzero_si256())));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(classes));
 }
 
-THIS_FORM inline __m256i taken_digits(__m256i bytes)
+THIS_FORM inline short_classes classify_short(const char* p, const short_constants& c)
 {
-    return _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8('0' - 1));
+    std::uint32_t unsure_low;
+    std::uint32_t unsure_high;
+    const std::uint32_t digits_low = classify_half(p, c, unsure_low);
+    const std::uint32_t digits_high = classify_half(p + 32, c, unsure_high);
+    return {digits_low | std::uint64_t{digits_high} << 32, unsure_low | std::uint64_t{unsure_high} << 32};
 }
 
-// Ten times each byte, for bytes up to 9: shifts in 16-bit lanes carry
-// nothing into the next byte.
-THIS_FORM inline __m256i ten_times(__m256i v)
+// The bytes of the block at p that are a '+' right before a digit (the byte
+// after the last is the next block's first, a digit where `digit_next`),
+// which the stride takes too: looked for only where a block holds bytes not
+// taken for certain.
+THIS_FORM inline std::uint64_t pluses_before_digits(const char* p, std::uint64_t digits, bool digit_next,
+                                                    const short_constants& c)
 {
-    return _mm256_add_epi8(_mm256_slli_epi16(v, 3), _mm256_slli_epi16(v, 1));
+    const __m256i low = _mm256_cmpeq_epi8(load_at(p), c.plus);
+    const __m256i high = _mm256_cmpeq_epi8(load_at(p + 32), c.plus);
+    return mask_of(low, high) & (digits >> 1 | std::uint64_t{digit_next} << 63);
+}
+
+// The judgement of the block at p from the whole masks of it and of the
+// next block (see_block), where the bytes taken for certain leave it open.
+THIS_FORM inline stride_judgement judge_whole(const char* p, std::uint64_t previous_digits)
+{
+    // Loads of their own, which the optimiser cannot take for the stride's
+    // loads of the same bytes.
+    __asm__("" : "+r"(p));
+    const block_masks here = classify(p);
+    const block_seen seen = see_block(here, classify(p + block));
+    return judge_stride_block(here.digits, seen.taken, seen.digit_next, seen.next_taken, previous_digits);
+}
+
+// Where a block is taken, the bytes it takes are digits and white space,
+// carriage returns and '+', all the others below '0': subtracting '0' with
+// saturation gives a digit's value and 0 for the rest, and a signed
+// comparison with '0' - 1 tells the digits apart.
+THIS_FORM inline __m256i taken_digit_values(__m256i bytes, const short_constants& c)
+{
+    return _mm256_subs_epu8(bytes, c.zero_digit);
+}
+
+// Ten times each of a taken byte's digit value (0 to 9), by a lookup.
+THIS_FORM inline __m256i ten_times(__m256i v, const short_constants& c)
+{
+    return _mm256_shuffle_epi8(c.tens, v);
 }
 
 // The values at each of the 32 bytes from before + 3, the run of up to four
@@ -83,20 +210,19 @@ THIS_FORM inline __m256i ten_times(__m256i v)
 // are digits; the value t + 100 * u, at most 9999. Bytes 0 to 7 and 16 to 23
 // come in the two 128-bit lanes of `first`, bytes 8 to 15 and 24 to 31 in
 // those of `second` (the order in which bytes are interleaved within lanes).
-THIS_FORM inline void values(const char* before, __m256i& first, __m256i& second)
+THIS_FORM inline void values(const char* before, const short_constants& c, __m256i& first, __m256i& second)
 {
     const __m256i one_back = load_at(before + 2);
     const __m256i two_back = load_at(before + 1);
-    const __m256i t = _mm256_add_epi8(taken_digit_values(load_at(before + 3)), ten_times(taken_digit_values(one_back)));
+    const __m256i t =
+        _mm256_add_epi8(taken_digit_values(load_at(before + 3), c), ten_times(taken_digit_values(one_back, c), c));
     const __m256i u = _mm256_and_si256(
-        _mm256_add_epi8(taken_digit_values(two_back), ten_times(taken_digit_values(load_at(before)))),
-        taken_digits(_mm256_min_epu8(one_back, two_back)));
+        _mm256_add_epi8(taken_digit_values(two_back, c), ten_times(taken_digit_values(load_at(before), c), c)),
+        _mm256_cmpgt_epi8(_mm256_min_epu8(one_back, two_back), c.below_digits));
     // maddubs: t * 1 + u * 100 in each 16-bit lane, at most 9999.
-    const __m256i weights = _mm256_set1_epi16(100 << 8 | 1);
-    first = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t, u), weights);
-    second = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t, u), weights);
+    first = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t, u), c.weights);
+    second = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t, u), c.weights);
 }
-
 // The byte-shuffle controls that pack eight bytes' values at their last
 // digits (stride_pack_controls.h).
 THIS_FORM inline __m256i controls_for(unsigned low_lane_mask, unsigned high_lane_mask)
@@ -149,24 +275,38 @@ THIS_FORM std::size_t take_at_stride_avx2(const char*& pos, const char* end, std
     char head[3 + 32] = {' ', ' ', ' '};
     std::memcpy(head + 3, p, 32);
     const char* first_before = head;
-    block_masks here = classify(p);
+    short_constants c = make_short_constants();
+    hide_constants(c);
+    short_classes here = classify_short(p, c);
     // A block is read where the one after it can be classified too (its
     // first bytes say whether this block's last number, carriage return and
     // '+' end there), and where there is room for every number a block can
     // hold.
     while (end - p > static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= block / 2) {
-        const block_masks next = classify(p + block);
-        const block_seen seen = see_block(here, next);
-        const stride_judgement judged =
-            judge_stride_block(here.digits, seen.taken, seen.digit_next, seen.next_taken, previous_digits);
-        if (!judged.takes)
-            break;
+        const short_classes next = classify_short(p + block, c);
+        // The shared judgement, first of the bytes taken for certain; where
+        // that leaves the block open, with the '+' before digits taken too;
+        // where that does, of the whole masks.
+        const bool digit_next = (next.digits & 1) != 0;
+        const bool next_surely = (next.unsure & 1) == 0;
+        stride_judgement judged = judge_stride_block(here.digits, ~here.unsure, digit_next, next_surely, previous_digits);
+        if (!judged.takes) [[unlikely]] {
+            const std::uint64_t still_unsure = here.unsure & ~pluses_before_digits(p, here.digits, digit_next, c);
+            judged = judge_stride_block(here.digits, ~still_unsure, digit_next, next_surely, previous_digits);
+            if (!judged.takes) {
+                if (still_unsure == 0 && next_surely)
+                    break;  // judged on all it needs
+                judged = judge_whole(p, previous_digits);
+                if (!judged.takes)
+                    break;
+            }
+        }
         const std::uint64_t ends = judged.ends;
         __m256i first;
         __m256i second;
-        values(first_before, first, second);
+        values(first_before, c, first, second);
         count += pack(static_cast<std::uint32_t>(ends), first, second, numbers + count);
-        values(p + 32 - 3, first, second);
+        values(p + 32 - 3, c, first, second);
         count += pack(static_cast<std::uint32_t>(ends >> 32), first, second, numbers + count);
         taken_to = taken_after_block(p, here.digits, ends, taken_to);
         previous_digits = here.digits;
