@@ -1,16 +1,22 @@
 // The block run's reader at a fixed stride, with AVX2: the text is taken 64
 // bytes at a time at fixed places, two 32-byte vectors a block, for as long
 // as the blocks hold only numbers of one to four digits ended by the bytes
-// the block run takes (taken_bytes.h). The digits before each byte
+// the block run takes (taken_bytes.h). Each byte's classes come from two
+// byte-shuffle lookups, by its low and its high four bits; the shared
+// judgement (stride_blocks.h) is made first of the bytes taken for certain
+// (digits, white space, carriage returns before a line feed), then with '+'
+// before a digit where a block holds other bytes, and of the whole masks
+// only where that leaves a block open. The digits before each byte
 // come from loads one, two and three bytes back (a number that starts in
 // one block and ends in the next takes its first digits from the block
 // before), so that no vector waits on the one before it. The values are
-// made for every byte at once and packed by the mask of the numbers' last
-// digits, eight bytes at a time, through a constant table of byte-shuffle
-// controls (no pext: it is microcoded and slow on the AMD processors of
-// family 0x17 and before). At the first block holding anything else the
-// long numbers' stride (below, on the same blocks and classification) or
-// the window reader goes on from just past the last number taken.
+// made once a block is taken, for every byte at once, and packed by the
+// mask of the numbers' last digits, eight bytes at a time, through a
+// constant table of byte-shuffle controls (no pext: it is microcoded and
+// slow on the AMD processors of family 0x17 and before). At the first block
+// holding anything else the long numbers' stride (below, on the whole
+// masks' classification) or the window reader goes on from just past the
+// last number taken.
 #include "plain_numbers.h"
 #include "stride_blocks.h"
 #include "stride_pack_controls.h"
@@ -138,8 +144,8 @@ struct short_classes {
     std::uint64_t unsure;
 };
 
-// Of 32 bytes at p: the digits' mask, and the unsure bytes' as its high half
-// in `unsure`.
+// Of the 32 bytes at p: the digits' mask, with the bytes not taken for
+// certain in `unsure`.
 THIS_FORM inline std::uint32_t classify_half(const char* p, const short_constants& c, std::uint32_t& unsure)
 {
     const __m256i bytes = load_at(p);
@@ -282,7 +288,9 @@ THIS_FORM std::size_t take_at_stride_avx2(const char*& pos, const char* end, std
     // first bytes say whether this block's last number, carriage return and
     // '+' end there), and where there is room for every number a block can
     // hold.
-    while (end - p > static_cast<std::ptrdiff_t>(2 * block) && capacity - count >= block / 2) {
+    const char* const last = end - (2 * block + 1);
+    const std::size_t most = capacity - block / 2;
+    while (p <= last && count <= most) {
         const short_classes next = classify_short(p + block, c);
         // The shared judgement, first of the bytes taken for certain; where
         // that leaves the block open, with the '+' before digits taken too;
