@@ -99,6 +99,33 @@ constexpr stride_judgement judge_stride_block(std::uint64_t digits, std::uint64_
     return {ends, takes};
 }
 
+// The short stride's judgement of a block in steps, each form's first look
+// at it (its digits, and the bytes it does not take for certain: all but
+// digits, white space and each carriage return right before a line feed)
+// taken first, as nearly every block needs no more: then, where that
+// leaves the block open, with the bytes `pluses_before_digits()` gives taken
+// too; then, where that does and something is still unsure (a byte of the
+// block, or the next block's first, `next_surely` false), the judgement of
+// the whole masks, `judge_whole()`, which each form makes from loads of its
+// own.
+template <typename Pluses, typename Whole>
+[[gnu::always_inline]] inline stride_judgement judge_in_steps(std::uint64_t digits, std::uint64_t unsure,
+                                                              bool digit_next, bool next_surely,
+                                                              std::uint64_t previous_digits,
+                                                              const Pluses& pluses_before_digits,
+                                                              const Whole& judge_whole)
+{
+    const stride_judgement judged = judge_stride_block(digits, ~unsure, digit_next, next_surely, previous_digits);
+    if (judged.takes) [[likely]]
+        return judged;
+    const std::uint64_t still_unsure = unsure & ~pluses_before_digits();
+    const stride_judgement with_pluses =
+        judge_stride_block(digits, ~still_unsure, digit_next, next_surely, previous_digits);
+    if (with_pluses.takes || (still_unsure == 0 && next_surely))
+        return with_pluses;  // judged on all it needs
+    return judge_whole();
+}
+
 // How far the text is taken once the block at `p` is: past the block where
 // no number goes on from its last byte, else just past the last number that
 // ends in it, else (a number runs through the whole block) as far as before.

@@ -296,19 +296,12 @@ THIS_FORM std::size_t take_at_stride_avx2(const char*& pos, const char* end, std
         // that leaves the block open, with the '+' before digits taken too;
         // where that does, of the whole masks.
         const bool digit_next = (next.digits & 1) != 0;
-        const bool next_surely = (next.unsure & 1) == 0;
-        stride_judgement judged = judge_stride_block(here.digits, ~here.unsure, digit_next, next_surely, previous_digits);
-        if (!judged.takes) [[unlikely]] {
-            const std::uint64_t still_unsure = here.unsure & ~pluses_before_digits(p, here.digits, digit_next, c);
-            judged = judge_stride_block(here.digits, ~still_unsure, digit_next, next_surely, previous_digits);
-            if (!judged.takes) {
-                if (still_unsure == 0 && next_surely)
-                    break;  // judged on all it needs
-                judged = judge_whole(p, previous_digits);
-                if (!judged.takes)
-                    break;
-            }
-        }
+        const stride_judgement judged = judge_in_steps(
+            here.digits, here.unsure, digit_next, (next.unsure & 1) == 0, previous_digits,
+            [&]() THIS_FORM { return pluses_before_digits(p, here.digits, digit_next, c); },
+            [&]() THIS_FORM { return judge_whole(p, previous_digits); });
+        if (!judged.takes)
+            break;
         const std::uint64_t ends = judged.ends;
         __m256i first;
         __m256i second;

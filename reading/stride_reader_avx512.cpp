@@ -279,21 +279,12 @@ THIS_FORM std::size_t take_at_stride_avx512(const char*& pos, const char* end, s
         // The shared judgement, first of the bytes taken for certain; where
         // that leaves the block open, with the '+' before digits taken too;
         // where that does, of the whole masks.
-        const bool digit_next = (next.digits & 1) != 0;
-        const bool next_surely = first_surely_taken(next, c);
-        const std::uint64_t unsure = unsure_bytes(here, p, c);
-        stride_judgement judged = judge_stride_block(here.digits, ~unsure, digit_next, next_surely, previous_digits);
-        if (!judged.takes) [[unlikely]] {
-            const std::uint64_t still_unsure = unsure & ~pluses_before_digits(here, p, c);
-            judged = judge_stride_block(here.digits, ~still_unsure, digit_next, next_surely, previous_digits);
-            if (!judged.takes) {
-                if (still_unsure == 0 && next_surely)
-                    break;  // judged on all it needs
-                judged = judge_whole(p, previous_digits);
-                if (!judged.takes)
-                    break;
-            }
-        }
+        const stride_judgement judged = judge_in_steps(
+            here.digits, unsure_bytes(here, p, c), (next.digits & 1) != 0, first_surely_taken(next, c),
+            previous_digits, [&]() THIS_FORM { return pluses_before_digits(here, p, c); },
+            [&]() THIS_FORM { return judge_whole(p, previous_digits); });
+        if (!judged.takes)
+            break;
         count += put_values(here, judged.ends, c, tens, s, numbers + count);
         taken_to = taken_after_block(p, here.digits, judged.ends, taken_to);
         previous_digits = here.digits;
