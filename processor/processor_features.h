@@ -60,23 +60,12 @@ inline constexpr named_feature every_feature[] = {
     {"asimd", &processor_features::asimd},
 };
 
-// Drops the first name of the comma-separated list `target`, whose comma (or
-// npos, at its last name) is at `comma`. (Without substr, which would throw
-// on a place past the end: the programs need no C++ run-time library.)
-constexpr void next_name(std::string_view& target, std::size_t comma)
+// Sets in `named` the features the comma-separated list `target` names (the
+// names above); false at the first name not among them. (The list is walked
+// without substr past a comma, whose check of the place would throw: the
+// programs need no C++ run-time library.)
+constexpr bool read_names(std::string_view target, processor_features& named)
 {
-    if (comma == std::string_view::npos)
-        target = {};
-    else
-        target.remove_prefix(comma + 1);
-}
-
-// The features a target names, as a comma-separated list of the names
-// above (form_targets.h); a name not among them is no constant expression,
-// so a target with one does not compile (stage_paths.h checks every target).
-constexpr processor_features features_named(std::string_view target)
-{
-    processor_features named{};
     while (!target.empty()) {
         const std::size_t comma = target.find(',');
         const std::string_view name = target.substr(0, comma);
@@ -88,9 +77,23 @@ constexpr processor_features features_named(std::string_view target)
             }
         }
         if (!known)
-            std::abort();  // a target names a feature the processor layer does not read
-        next_name(target, comma);
+            return false;
+        if (comma == std::string_view::npos)
+            target = {};
+        else
+            target.remove_prefix(comma + 1);
     }
+    return true;
+}
+
+// The features a target names, as a comma-separated list of the names
+// above (form_targets.h); a name not among them is no constant expression,
+// so a target with one does not compile (stage_paths.h checks every target).
+constexpr processor_features features_named(std::string_view target)
+{
+    processor_features named{};
+    if (!read_names(target, named))
+        std::abort();  // a target names a feature the processor layer does not read
     return named;
 }
 
@@ -98,17 +101,8 @@ constexpr processor_features features_named(std::string_view target)
 // names above.
 constexpr bool names_only_known_features(std::string_view target)
 {
-    while (!target.empty()) {
-        const std::size_t comma = target.find(',');
-        const std::string_view name = target.substr(0, comma);
-        bool known = false;
-        for (const named_feature& feature : every_feature)
-            known = known || feature.name == name;
-        if (!known)
-            return false;
-        next_name(target, comma);
-    }
-    return true;
+    processor_features named{};
+    return read_names(target, named);
 }
 
 // Whether `has` has every feature `target` names.

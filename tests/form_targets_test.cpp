@@ -18,6 +18,17 @@
 
 namespace {
 
+// The reading of target names, where the reader sees it: every name known,
+// or one not (the check that stops a build whose target names a feature
+// the processor layer cannot read), first, in the middle or last.
+static_assert(names_only_known_features("avx2,fma,bmi"));
+static_assert(names_only_known_features("asimd"));
+static_assert(!names_only_known_features("avx2,avx513"));
+static_assert(!names_only_known_features("sse4,avx2"));
+static_assert(!names_only_known_features("avx2,sse5,fma"));
+static_assert(features_named("sse4.1,popcnt").sse41 && features_named("sse4.1,popcnt").popcnt &&
+              !features_named("sse4.1,popcnt").avx2);
+
 // A vector form: its target, what else its stage needs of the processor
 // before it takes it, and whether the stage takes it.
 struct vector_form {
