@@ -2,10 +2,10 @@
 // its input block, output buffer and batch of numbers as parameters: the
 // programs use input blocks of 256 KiB, output buffers of 64 KiB and
 // batches of 4096 numbers, and the tests and fuzzers use tiny ones, so that
-// short inputs cross every block, buffer and batch edge. The chain: run_filter (filter.h) calls
-// run_filter_on with the standard streams and the programs' sizes;
-// run_filter_on owns the block, buffer and batch arrays and hands them to
-// filter_loop, the loop over given buffers.
+// short inputs cross every block, buffer and batch edge. The chain:
+// run_filter (filter.h) calls run_filter_on with the standard streams and
+// the programs' sizes; run_filter_on owns the block, buffer and batch
+// arrays and hands them to filter_loop, the loop over given buffers.
 #pragma once
 
 #include <cstddef>
