@@ -48,32 +48,26 @@ bool in(Mask k, std::size_t i)
     return (static_cast<std::uint64_t>(k) >> i & 1) != 0;
 }
 
+// Bit i of the result where lane i is in k and `holds` holds of a's and b's
+// lanes i, of type Lane.
+template <typename Lane, typename Mask, typename Vector, typename Holds>
+Mask where(Mask k, const Vector& a, const Vector& b, Holds holds)
+{
+    const auto x = lanes_of<Lane>(a);
+    const auto y = lanes_of<Lane>(b);
+    std::uint64_t result = 0;
+    for (std::size_t i = 0; i < sizeof x.at / sizeof x.at[0]; ++i)
+        if (in(k, i) && holds(x.at[i], y.at[i]))
+            result |= std::uint64_t{1} << i;
+    return static_cast<Mask>(result);
+}
+
 // Bit i of the result where lane i is in k and a's unsigned 32-bit lane i
 // is below b's.
 template <typename Mask, typename Vector>
 Mask below_u32(Mask k, const Vector& a, const Vector& b)
 {
-    const auto x = lanes_of<std::uint32_t>(a);
-    const auto y = lanes_of<std::uint32_t>(b);
-    std::uint64_t below = 0;
-    for (std::size_t i = 0; i < sizeof x.at / sizeof x.at[0]; ++i)
-        if (in(k, i) && x.at[i] < y.at[i])
-            below |= std::uint64_t{1} << i;
-    return static_cast<Mask>(below);
-}
-
-// Bit i of the result where lane i is in k and `holds` holds of a's and b's
-// signed 16-bit lanes i.
-template <typename Mask, typename Vector, typename Holds>
-Mask where_i16(Mask k, const Vector& a, const Vector& b, Holds holds)
-{
-    const auto x = lanes_of<std::int16_t>(a);
-    const auto y = lanes_of<std::int16_t>(b);
-    std::uint64_t where = 0;
-    for (std::size_t i = 0; i < sizeof x.at / sizeof x.at[0]; ++i)
-        if (in(k, i) && holds(x.at[i], y.at[i]))
-            where |= std::uint64_t{1} << i;
-    return static_cast<Mask>(where);
+    return where<std::uint32_t>(k, a, b, [](std::uint32_t x, std::uint32_t y) { return x < y; });
 }
 
 // The lanes of a in k, in order, from lane 0 on; zero in the lanes after.
@@ -205,13 +199,7 @@ inline simde__m512i mm512_maskz_compress_epi8(simde__mmask64 k, simde__m512i a)
 template <typename Lane, typename Mask, typename Vector>
 Mask above(Mask k, const Vector& a, const Vector& b)
 {
-    const auto x = lanes_of<Lane>(a);
-    const auto y = lanes_of<Lane>(b);
-    std::uint64_t result = 0;
-    for (std::size_t i = 0; i < sizeof x.at / sizeof x.at[0]; ++i)
-        if (in(k, i) && x.at[i] > y.at[i])
-            result |= std::uint64_t{1} << i;
-    return static_cast<Mask>(result);
+    return where<Lane>(k, a, b, [](Lane x, Lane y) { return x > y; });
 }
 
 inline simde__mmask64 mm512_mask_cmpgt_epu8_mask(simde__mmask64 k, simde__m512i a, simde__m512i b)
@@ -238,7 +226,7 @@ inline simde__m512i mm512_maskz_loadu_epi32(simde__mmask16 k, const void* p)
 // common bit, each into a mask of 32 lanes (SIMDe 0.7.4 has none of them).
 inline simde__mmask32 mm512_mask_cmpeq_epi16_mask(simde__mmask32 k, simde__m512i a, simde__m512i b)
 {
-    return where_i16(k, a, b, [](std::int16_t x, std::int16_t y) { return x == y; });
+    return where<std::int16_t>(k, a, b, [](std::int16_t x, std::int16_t y) { return x == y; });
 }
 
 inline simde__mmask32 mm512_cmpeq_epi16_mask(simde__m512i a, simde__m512i b)
@@ -248,7 +236,7 @@ inline simde__mmask32 mm512_cmpeq_epi16_mask(simde__m512i a, simde__m512i b)
 
 inline simde__mmask32 mm512_mask_cmpgt_epi16_mask(simde__mmask32 k, simde__m512i a, simde__m512i b)
 {
-    return where_i16(k, a, b, [](std::int16_t x, std::int16_t y) { return x > y; });
+    return where<std::int16_t>(k, a, b, [](std::int16_t x, std::int16_t y) { return x > y; });
 }
 
 inline simde__mmask32 mm512_cmpgt_epi16_mask(simde__m512i a, simde__m512i b)
@@ -258,25 +246,19 @@ inline simde__mmask32 mm512_cmpgt_epi16_mask(simde__m512i a, simde__m512i b)
 
 inline simde__mmask32 mm512_cmplt_epi16_mask(simde__m512i a, simde__m512i b)
 {
-    return where_i16(~simde__mmask32{0}, a, b, [](std::int16_t x, std::int16_t y) { return x < y; });
+    return where<std::int16_t>(~simde__mmask32{0}, a, b, [](std::int16_t x, std::int16_t y) { return x < y; });
 }
 
 inline simde__mmask32 mm512_testn_epi16_mask(simde__m512i a, simde__m512i b)
 {
-    return where_i16(~simde__mmask32{0}, a, b, [](std::int16_t x, std::int16_t y) { return (x & y) == 0; });
+    return where<std::int16_t>(~simde__mmask32{0}, a, b, [](std::int16_t x, std::int16_t y) { return (x & y) == 0; });
 }
 
 // Bit i where a's and b's bytes i have no common bit (SIMDe 0.7.4 has no
 // test of bytes into a mask of 64 lanes).
 inline simde__mmask64 mm512_testn_epi8_mask(simde__m512i a, simde__m512i b)
 {
-    const auto x = lanes_of<std::uint8_t>(a);
-    const auto y = lanes_of<std::uint8_t>(b);
-    std::uint64_t none = 0;
-    for (std::size_t i = 0; i < 64; ++i)
-        if ((x.at[i] & y.at[i]) == 0)
-            none |= std::uint64_t{1} << i;
-    return none;
+    return where<std::uint8_t>(~simde__mmask64{0}, a, b, [](std::uint8_t x, std::uint8_t y) { return (x & y) == 0; });
 }
 
 // The 16-bit lanes at p in k, zero in the others; the memory of the others
